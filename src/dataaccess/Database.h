@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ParamList.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+
+namespace db {
+
+class Query;
+
+// The library's database connection. It either works on a handle adopted from the host (the host's
+// own session, which this class never closes nor reconfigures) or logs in by itself, through the
+// login handler, the first time a query needs it, and then runs the after-login step.
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Closed, Adopted, OwnLogin };
+    using LoginHandler = std::function<sqlite3 *(const ParamList &)>;
+
+    explicit Database(QObject *parent = nullptr);
+    ~Database() override;
+
+    // Queries find their connection by this alias, compared without regard to case.
+    void setDatabaseName(const QString &alias);
+    QString databaseName() const { return m_alias; }
+    static Database *byAlias(const QString &alias);
+
+    // The parameter list can only change while the connection is closed.
+    const ParamList &params() const { return m_params; }
+    void setParams(const ParamList &params);
+
+    void setLoginHandler(LoginHandler handler) { m_loginHandler = std::move(handler); }
+
+    State state() const { return m_state; }
+    bool connected() const { return m_state != State::Closed; }
+
+    void adoptHandle(sqlite3 *handle);
+    // Closes every open query, then drops an adopted handle or closes an own login.
+    void close();
+    void closeDataSets();
+
+    // The open handle, logging in first when the connection is closed. Throws DatabaseError.
+    sqlite3 *handle();
+
+    // Names of the server routines that the connection offers, as the dialect needs them.
+    const QSet<QString> &routineNames();
+
+    // Used by Query to be closed with its connection.
+    void attach(Query *q);
+    void detach(Query *q);
+
+signals:
+    // Runs right after the library's own login, never when a handle is adopted.
+    void afterConnect(db::Database *database);
+
+private:
+    void loadRoutineNames();
+
+    QString m_alias;
+    ParamList m_params;
+    LoginHandler m_loginHandler;
+    State m_state = State::Closed;
+    sqlite3 *m_handle = nullptr;
+    QSet<QString> m_routines;
+    bool m_routinesLoaded = false;
+    QList<Query *> m_openQueries;
+};
+
+} // namespace db

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <variant>
+
+namespace db {
+
+// A tagged scalar as the host platform passes it around: the tag says how the value was produced,
+// which matters to routines that choose a column or a format by the value's type.
+class Variant
+{
+public:
+    enum class Type {
+        Null,
+        Boolean,
+        Int8,
+        Int16,
+        Int32,
+        Int64,
+        UInt16,
+        UInt32,
+        Byte,
+        Single,
+        Double,
+        Currency,
+        Date,
+        String,
+        WideString,
+    };
+
+    Variant() = default;
+    static Variant null() { return {}; }
+    static Variant fromBool(bool v);
+    static Variant fromInt8(int8_t v);
+    static Variant fromInt16(int16_t v);
+    static Variant fromInt32(int32_t v);
+    static Variant fromInt64(int64_t v);
+    static Variant fromUInt16(uint16_t v);
+    static Variant fromUInt32(uint32_t v);
+    static Variant fromByte(uint8_t v);
+    static Variant fromSingle(float v);
+    static Variant fromDouble(double v);
+    static Variant fromCurrency(double v);
+    static Variant fromDate(const QDateTime &v);
+    static Variant fromString(const QString &v);
+    static Variant fromWideString(const QString &v);
+
+    Type type() const { return m_type; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isInteger() const;
+    bool isFloat() const;
+    bool isNumber() const { return isInteger() || isFloat(); }
+    bool isText() const { return m_type == Type::String || m_type == Type::WideString; }
+
+    bool toBool() const;
+    int64_t toInt64() const;   // 0 for null or text that is not a number
+    double toDouble() const;   // 0 for null or text that is not a number
+    QDateTime toDateTime() const;
+    // Plain text form: integers as digits, fractions with '.' and no grouping, dates ISO. Null is empty.
+    QString toString() const;
+    QVariant toQVariant() const;
+
+    bool operator==(const Variant &o) const { return m_type == o.m_type && m_value == o.m_value; }
+
+private:
+    using Storage = std::variant<std::monostate, bool, int64_t, double, QDateTime, QString>;
+    Variant(Type t, Storage v) : m_type(t), m_value(std::move(v)) {}
+    Type m_type = Type::Null;
+    Storage m_value;
+};
+
+// Date-times travel to and from the database as "YYYY-MM-DD HH:MM:SS" text.
+QString toDatabaseText(const QDateTime &dt);
+QDateTime fromDatabaseText(const QString &text); // invalid when the text is not a date
+
+} // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+struct sqlite3;
+
+// Stand-in for the host's Oracle server: a folder with one SQLite file per schema, attached on every
+// connection under the schema's name, with the server routines registered on the connection.
+namespace hostdb {
+
+class HostDbError : public std::runtime_error
+{
+public:
+    explicit HostDbError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Creates the schema files (tables, views, indexes) in `dir`, creating the folder when needed.
+// Existing files keep their data; missing objects are added.
+void createSchema(const QString &dir);
+
+// Opens the host database in `dir` as the host does: a trusted session of `login`, no password.
+// Fails with a message naming the missing folder or schema file; never creates anything.
+sqlite3 *openSession(const QString &dir, const QString &login);
+
+// The library's own login: checks the login and password against the stored salted hash first.
+sqlite3 *login(const QString &dir, const QString &user, const QString &password);
+
+// Registers the server routines on a connection whose schemas are attached.
+void registerRoutines(sqlite3 *db, const QString &login);
+
+// Stores (salted and hashed) the password of a login, or of the role "TALVO_USER".
+void setLoginPassword(sqlite3 *db, const QString &login, const QString &password);
+void setRolePassword(sqlite3 *db, const QString &role, const QString &password);
+
+// Closes a connection opened by openSession or login.
+void closeSession(sqlite3 *db);
+
+} // namespace hostdb

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dataaccess/Variant.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Small database routines shared by the library's screens. Each runs one statement on its own query
+// over the "Data_Base" alias and keeps nothing between calls.
+
+bool TemPermissao(const QString &acao, const QString &tela);
+QString GetNomeEmpresa(double codigoEmpresa);
+std::optional<QImage> GetLogotipoEmpresa(); // nothing when there is no current company, no logo or a bad one
+QString GetUsuario();
+db::Variant BuscaValor(const QString &tabela, const QString &campo, const QString &campoChave,
+                       const QString &condicaoExtra, const db::Variant &valorChave);
+db::Variant GetConfiguracao(const QString &campo);
+int GetEmpresa();
+QDateTime GetDataServidor();
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const db::Variant &valor);
+QString LeParametrosSessao();
