@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,7 @@ public:
         Date,
         String,
         WideString,
+        Blob, // raw bytes of a picture column; never staged
     };
 
     Variant() = default;
@@ -48,6 +50,7 @@ public:
     static Variant fromDate(const QDateTime &v);
     static Variant fromString(const QString &v);
     static Variant fromWideString(const QString &v);
+    static Variant fromBlob(const QByteArray &v);
 
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
@@ -63,11 +66,12 @@ public:
     // Plain text form: integers as digits, fractions with '.' and no grouping, dates ISO. Null is empty.
     QString toString() const;
     QVariant toQVariant() const;
+    QByteArray toBytes() const; // blob bytes, or the UTF-8 of a text
 
     bool operator==(const Variant &o) const { return m_type == o.m_type && m_value == o.m_value; }
 
 private:
-    using Storage = std::variant<std::monostate, bool, int64_t, double, QDateTime, QString>;
+    using Storage = std::variant<std::monostate, bool, int64_t, double, QDateTime, QString, QByteArray>;
     Variant(Type t, Storage v) : m_type(t), m_value(std::move(v)) {}
     Type m_type = Type::Null;
     Storage m_value;

@@ -1,0 +1,300 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "SqlDialect.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace db {
+
+void Param::setAsString(const QString &v) { m_type = DataType::String; m_value = Variant::fromString(v); }
+void Param::setAsFloat(double v) { m_type = DataType::Float; m_value = Variant::fromDouble(v); }
+void Param::setAsInteger(int64_t v) { m_type = DataType::Integer; m_value = Variant::fromInt64(v); }
+void Param::setAsDateTime(const QDateTime &v) { m_type = DataType::DateTime; m_value = Variant::fromDate(v); }
+void Param::setNull(DataType type) { m_type = type; m_value = Variant(); }
+void Param::clear() { m_type = DataType::Unknown; m_value = Variant(); }
+
+QByteArray Field::asBytes() const { return m_value.toBytes(); }
+
+namespace {
+
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+bool looksLikeDateTime(const unsigned char *s, int n)
+{
+    // "YYYY-MM-DD HH:MM:SS", the stand-in's storage form of dates.
+    if (n != 19)
+        return false;
+    static const char shape[] = "9999-99-99 99:99:99";
+    for (int i = 0; i < 19; ++i) {
+        if (shape[i] == '9' ? (s[i] < '0' || s[i] > '9') : s[i] != static_cast<unsigned char>(shape[i]))
+            return false;
+    }
+    return true;
+}
+
+Variant columnValue(sqlite3_stmt *s, int col)
+{
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(s, col);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+            return Variant::fromInt32(int32_t(v));
+        return Variant::fromInt64(v);
+    }
+    case SQLITE_FLOAT:
+        return Variant::fromDouble(sqlite3_column_double(s, col));
+    case SQLITE_TEXT: {
+        const auto *text = sqlite3_column_text(s, col);
+        const int n = sqlite3_column_bytes(s, col);
+        if (looksLikeDateTime(text, n)) {
+            const QDateTime dt = fromDatabaseText(QString::fromLatin1(reinterpret_cast<const char *>(text), n));
+            if (dt.isValid())
+                return Variant::fromDate(dt);
+        }
+        return Variant::fromString(QString::fromUtf8(reinterpret_cast<const char *>(text), n));
+    }
+    case SQLITE_BLOB:
+        return Variant::fromBlob(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
+                                            sqlite3_column_bytes(s, col)));
+    default:
+        return {};
+    }
+}
+
+void bind(sqlite3_stmt *s, int index, const Param &p)
+{
+    const Variant &v = p.value();
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(s, index);
+    } else {
+        switch (p.dataType()) {
+        case Param::DataType::Float:
+            rc = sqlite3_bind_double(s, index, v.toDouble());
+            break;
+        case Param::DataType::Integer:
+            rc = sqlite3_bind_int64(s, index, v.toInt64());
+            break;
+        case Param::DataType::DateTime:
+        case Param::DataType::String:
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(s, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : QObject(parent)
+{
+    m_alias = QStringLiteral("Data_Base");
+}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    m_sql = lines;
+    reparse();
+}
+
+void Query::setSqlText(const QString &text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void Query::addSql(const QString &line)
+{
+    close();
+    m_sql << line;
+    reparse();
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+void Query::reparse()
+{
+    // Values already given to names that remain in the text are kept.
+    QVector<Param> params;
+    for (const QString &name : SqlDialect::parameterNames(sqlText())) {
+        Param p(name);
+        for (const Param &old : std::as_const(m_params))
+            if (old.name().compare(name, Qt::CaseInsensitive) == 0)
+                p = old;
+        params << p;
+    }
+    m_params = params;
+}
+
+bool Query::hasParam(const QString &name) const
+{
+    for (const Param &p : m_params)
+        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    for (Param &p : m_params)
+        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado no comando.").arg(name));
+}
+
+Database &Query::database() const
+{
+    Database *d = Database::byAlias(m_alias);
+    if (!d)
+        throw DatabaseError(QStringLiteral("Alias de banco de dados desconhecido: %1").arg(m_alias));
+    return *d;
+}
+
+void Query::open()
+{
+    close();
+    emit beforeOpen(this);
+    run(true);
+    m_active = true;
+    m_row = 0;
+    m_bof = true;
+    m_attachedTo = &database();
+    m_attachedTo->attach(this);
+    emit afterOpen(this);
+}
+
+void Query::execSQL()
+{
+    close();
+    run(false);
+}
+
+void Query::close()
+{
+    if (m_attachedTo) {
+        m_attachedTo->detach(this);
+        m_attachedTo = nullptr;
+    }
+    m_active = false;
+    m_rows.clear();
+    m_columns.clear();
+    m_row = 0;
+    m_bof = true;
+}
+
+void Query::run(bool fetchRows)
+{
+    Database &d = database();
+    sqlite3 *h = d.handle();
+    const QByteArray text = SqlDialect::toSqlite(sqlText(), d.routineNames()).toUtf8();
+
+    QStringList columns;
+    QVector<QVector<Variant>> rows;
+    const char *tail = text.constData();
+    const char *end = tail + text.size();
+    while (tail < end) {
+        sqlite3_stmt *raw = nullptr;
+        const int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &raw, &tail);
+        Statement stmt(raw);
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+        if (!stmt)
+            break; // only blanks or comments were left
+        const int paramCount = sqlite3_bind_parameter_count(stmt.get());
+        for (int i = 1; i <= paramCount; ++i) {
+            const char *rawName = sqlite3_bind_parameter_name(stmt.get(), i);
+            const QString name = rawName ? QString::fromUtf8(rawName + 1) : QString();
+            const Param *param = nullptr;
+            for (const Param &p : std::as_const(m_params))
+                if (p.name().compare(name, Qt::CaseInsensitive) == 0)
+                    param = &p;
+            if (!param || !param->isBound())
+                throw DatabaseError(QStringLiteral("Nem todas as variáveis foram associadas: falta o valor de '%1'.").arg(name));
+            bind(stmt.get(), i, *param);
+        }
+        const int columnCount = sqlite3_column_count(stmt.get());
+        if (columnCount > 0 && fetchRows) {
+            columns.clear();
+            rows.clear();
+            for (int c = 0; c < columnCount; ++c)
+                columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+        }
+        int step;
+        while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            if (!fetchRows || columnCount == 0)
+                continue;
+            QVector<Variant> row;
+            row.reserve(columnCount);
+            for (int c = 0; c < columnCount; ++c)
+                row << columnValue(stmt.get(), c);
+            rows << row;
+        }
+        if (step != SQLITE_DONE)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    m_columns = columns;
+    m_rows = rows;
+}
+
+void Query::first() { m_row = 0; m_bof = true; }
+void Query::next()
+{
+    if (m_row < m_rows.size())
+        ++m_row;
+    m_bof = false;
+}
+void Query::prior()
+{
+    if (m_row > 0)
+        --m_row;
+    else
+        m_bof = true;
+}
+void Query::last() { m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; m_bof = m_rows.isEmpty(); }
+void Query::moveTo(int row) { m_row = qBound(0, row, int(m_rows.size())); m_bof = false; }
+
+int Query::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field Query::field(int index) const
+{
+    if (index < 0 || index >= m_columns.size())
+        throw DatabaseError(QStringLiteral("Campo de índice %1 fora do intervalo.").arg(index));
+    const int row = m_row < m_rows.size() ? m_row : int(m_rows.size()) - 1;
+    return Field(m_columns[index], row >= 0 ? m_rows[row][index] : Variant());
+}
+
+Field Query::fieldByName(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+    return field(index);
+}
+
+} // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// The library's statements are written for the host's Oracle server; the stand-in server is SQLite
+// with the host's routines registered as functions under their Oracle names. This rewrites the few
+// Oracle forms the library uses into their SQLite equivalents and leaves everything else untouched:
+//  - a call of a registered routine named schema.package.name (with or without parentheses, since
+//    Oracle calls argument-less functions without them) and the pseudo-columns SYSDATE and USER;
+//  - "DELETE table WHERE ..." without FROM;
+//  - an anonymous block "BEGIN call; ... END;", run as a SELECT of its calls;
+//  - "SET ROLE name IDENTIFIED BY :password", run as the server's role routine with the password
+//    still a bound parameter.
+// `routines` holds the registered function names in upper case.
+class SqlDialect
+{
+public:
+    static QString toSqlite(const QString &oracleSql, const QSet<QString> &routines);
+    // Named parameters in order of first occurrence, each once (compared without regard to case).
+    static QStringList parameterNames(const QString &sql);
+    static QString roleRoutine() { return QStringLiteral("TALVO.SET_ROLE"); }
+};
+
+} // namespace db
