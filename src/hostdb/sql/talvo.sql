@@ -1,0 +1,99 @@
+-- Schema TALVO: session handoff, configuration, staging lists, credentials, company rights.
+
+CREATE TABLE IF NOT EXISTS DUAL (
+    DUMMY TEXT NOT NULL
+);
+INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
+
+-- Rows that the host writes for the library (names marked with "*BDE*") and any other session data.
+CREATE TABLE IF NOT EXISTS talvo_session (
+    name    TEXT,
+    c_value TEXT,
+    n_value REAL
+);
+CREATE INDEX IF NOT EXISTS talvo_session_name ON talvo_session (name);
+
+-- One row; one column per setting.
+CREATE TABLE IF NOT EXISTS CONFIG_TALVO (
+    Plano_contas_unificado INTEGER,
+    Casas_decimais_valor   INTEGER,
+    Nome_sistema           TEXT
+);
+
+-- Which login may see which company.
+CREATE TABLE IF NOT EXISTS USUARIO_EMPRESA (
+    USERNAME       TEXT    NOT NULL,
+    CODIGO_EMPRESA INTEGER NOT NULL,
+    PRIMARY KEY (USERNAME, CODIGO_EMPRESA)
+) WITHOUT ROWID;
+
+-- Salted password hashes of logins (TIPO 'U') and of password-protected roles (TIPO 'R').
+-- The clear password is never stored.
+CREATE TABLE IF NOT EXISTS CREDENCIAL (
+    TIPO      TEXT    NOT NULL,
+    NOME      TEXT    NOT NULL,
+    SAL       BLOB    NOT NULL,
+    HASH      BLOB    NOT NULL,
+    ITERACOES INTEGER NOT NULL,
+    PRIMARY KEY (TIPO, NOME)
+) WITHOUT ROWID;
+
+-- User-facing texts of server error codes, used by the error translation routine.
+CREATE TABLE IF NOT EXISTS MENSAGEM_ERRO (
+    CODIGO_ERRO TEXT PRIMARY KEY,
+    MENSAGEM    TEXT NOT NULL
+) WITHOUT ROWID;
+INSERT OR IGNORE INTO MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES
+    ('ORA-00001', 'Já existe um registro com esta chave.'),
+    ('ORA-01017', 'Usuário ou senha inválidos.'),
+    ('ORA-01400', 'Um campo obrigatório não foi preenchido.'),
+    ('ORA-01476', 'Divisão por zero no cálculo do relatório.'),
+    ('ORA-01722', 'Número inválido.'),
+    ('ORA-01858', 'Data inválida.'),
+    ('ORA-01979', 'Senha da atribuição inválida.'),
+    ('ORA-02291', 'Registro relacionado não encontrado.'),
+    ('ORA-02292', 'O registro possui dependentes e não pode ser excluído.'),
+    ('ORA-01436', 'Laço na hierarquia dos objetos de custo.');
+
+-- Value-list staging. Each connection sees only its own rows: the view filters the table by the
+-- connection's random session id, and its triggers stamp that id and convert the bound texts.
+CREATE TABLE IF NOT EXISTS CLAUSULA_IN_SESSAO (
+    SESSAO    INTEGER NOT NULL,
+    CHAVE     INTEGER,
+    NUMERO    NUMERIC,
+    DATA      TEXT,
+    CARACTER  TEXT
+);
+CREATE INDEX IF NOT EXISTS CLAUSULA_IN_SESSAO_CHAVE ON CLAUSULA_IN_SESSAO (SESSAO, CHAVE, NUMERO);
+
+CREATE VIEW IF NOT EXISTS CLAUSULA_IN AS
+    SELECT CHAVE, NUMERO, DATA, CARACTER
+      FROM CLAUSULA_IN_SESSAO
+     WHERE SESSAO = TALVO_SESSAO_ID();
+
+CREATE TRIGGER IF NOT EXISTS CLAUSULA_IN_INSERE INSTEAD OF INSERT ON CLAUSULA_IN
+BEGIN
+    INSERT INTO CLAUSULA_IN_SESSAO (SESSAO, CHAVE, NUMERO, DATA, CARACTER)
+    VALUES (TALVO_SESSAO_ID(), TALVO_SESSAO_NUMERO(NEW.CHAVE), TALVO_SESSAO_NUMERO(NEW.NUMERO),
+            TALVO_SESSAO_DATA(NEW.DATA), NEW.CARACTER);
+END;
+
+-- Rows are matched by value: identical rows satisfy the same conditions, so removing all of them
+-- when the first fires gives the same result as removing them one by one.
+CREATE TRIGGER IF NOT EXISTS CLAUSULA_IN_EXCLUI INSTEAD OF DELETE ON CLAUSULA_IN
+BEGIN
+    DELETE FROM CLAUSULA_IN_SESSAO
+     WHERE SESSAO = TALVO_SESSAO_ID()
+       AND CHAVE IS OLD.CHAVE AND NUMERO IS OLD.NUMERO
+       AND DATA IS OLD.DATA AND CARACTER IS OLD.CARACTER;
+END;
+
+CREATE TRIGGER IF NOT EXISTS CLAUSULA_IN_ALTERA INSTEAD OF UPDATE ON CLAUSULA_IN
+BEGIN
+    UPDATE CLAUSULA_IN_SESSAO
+       SET CHAVE = TALVO_SESSAO_NUMERO(NEW.CHAVE), NUMERO = TALVO_SESSAO_NUMERO(NEW.NUMERO),
+           DATA = TALVO_SESSAO_DATA(NEW.DATA), CARACTER = NEW.CARACTER
+     WHERE SESSAO = TALVO_SESSAO_ID()
+       AND CHAVE IS OLD.CHAVE AND NUMERO IS OLD.NUMERO
+       AND DATA IS OLD.DATA AND CARACTER IS OLD.CARACTER;
+END;
