@@ -1,1 +1,104 @@
-int main() { return 0; }
+// A small stand-in for the ERP: opens its database as a login, passes its connection parameters and
+// its connection handle to the report library, and offers the report from a menu.
+
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "PluginLibrary.h"
+
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int createDatabase(const HostOptions &o)
+{
+    const bool demo = !o.demoDb.isEmpty();
+    const QString dir = demo ? o.demoDb : o.initDb;
+    hostdb::createSchema(dir);
+    if (demo) {
+        sqlite3 *db = hostdb::openSession(dir, QStringLiteral("SYSTEM"));
+        try {
+            hostdb::generateDemoData(db, o.escala);
+        } catch (...) {
+            hostdb::closeSession(db);
+            throw;
+        }
+        hostdb::closeSession(db);
+    }
+    out() << (demo ? "Banco de demonstração criado em " : "Esquema vazio criado em ") << dir << Qt::endl;
+    return 0;
+}
+
+int runHost(const HostOptions &o)
+{
+    HostSession session(o.db, o.usuario, o.empresa);
+    session.writeParameterRows();
+    PluginLibrary library(o.plugin.isEmpty() ? PluginLibrary::defaultPath() : o.plugin);
+    QString error;
+    if (!library.dbSync(session.handle(), &error)) {
+        err() << "DBSync falhou: " << error << Qt::endl;
+        return 1;
+    }
+    int status = 0;
+    if (o.check) {
+        const bool ok = library.exFRConsumoObjetoCusto(false, &error);
+        out() << "Biblioteca carregada e vinculada à sessão de " << o.usuario << " em " << o.db << "; "
+              << (ok ? "o relatório foi pedido sem espera." : "o pedido do relatório falhou: " + error) << Qt::endl;
+        out() << "Sem tela: o relatório em PDF sem janela ainda não está disponível; com uma tela, o menu "
+                 "Relatórios abre o relatório."
+              << Qt::endl;
+        status = ok ? 0 : 1;
+    } else {
+        HostWindow window(library, QStringLiteral("ERP de demonstração — %1").arg(o.usuario));
+        window.show();
+        status = QApplication::exec();
+    }
+    if (!library.libExit(&error)) {
+        err() << "LibExit falhou: " << error << Qt::endl;
+        status = 1;
+    }
+    library.unload();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const HostOptions options = HostOptions::parse(app.arguments());
+    if (!options.error.isEmpty()) {
+        err() << options.error << "\n" << HostOptions::usage();
+        return 2;
+    }
+    try {
+        if (!options.initDb.isEmpty() || !options.demoDb.isEmpty())
+            return createDatabase(options);
+        return runHost(options);
+    } catch (const hostdb::HostDbError &e) {
+        err() << e.message() << Qt::endl;
+    } catch (const std::exception &e) {
+        err() << QString::fromUtf8(e.what()) << Qt::endl;
+    }
+    return 1;
+}

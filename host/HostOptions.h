@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The demo host's command line.
+struct HostOptions
+{
+    QString db;           // --db DIR: the host database to work on
+    QString usuario;      // --usuario LOGIN: the session's login
+    QString initDb;       // --init-db DIR: create an empty schema
+    QString demoDb;       // --demo-db DIR: create the schema with demo data
+    int escala = 1;       // --escala N: multiplies the demo movements
+    int empresa = 1;      // --empresa-sessao N: the session's current company
+    QString plugin;       // --plugin FILE: the library to load (default: beside the host)
+    bool check = false;   // --check: bind the library, report what ran and exit (no window)
+    QString error;        // set when the command line is wrong
+
+    static HostOptions parse(const QStringList &arguments);
+    static QString usage();
+};

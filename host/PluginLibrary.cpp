@@ -1,0 +1,64 @@
+#include "PluginLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+PluginLibrary::PluginLibrary(const QString &path)
+{
+    m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle)
+        throw std::runtime_error(std::string("Não foi possível carregar a biblioteca: ") + dlerror());
+    auto symbol = [&](const char *name) {
+        void *s = dlsym(m_handle, name);
+        if (!s)
+            throw std::runtime_error(std::string("A biblioteca não exporta ") + name);
+        return s;
+    };
+    m_dbSync = reinterpret_cast<DBSyncFn>(symbol(plugin::DBSyncName));
+    m_exReport = reinterpret_cast<ExFRConsumoObjetoCustoFn>(symbol(plugin::ExFRConsumoObjetoCustoName));
+    m_libExit = reinterpret_cast<LibExitFn>(symbol(plugin::LibExitName));
+    m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
+}
+
+PluginLibrary::~PluginLibrary()
+{
+    unload();
+}
+
+void PluginLibrary::unload()
+{
+    if (m_handle)
+        dlclose(m_handle);
+    m_handle = nullptr;
+}
+
+QString PluginLibrary::defaultPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/librconsumoobjetocusto.so"));
+}
+
+bool PluginLibrary::check(int status, QString *error) const
+{
+    if (status != plugin::Ok && error)
+        *error = QString::fromUtf8(m_lastError());
+    return status == plugin::Ok;
+}
+
+bool PluginLibrary::dbSync(void *connection, QString *error)
+{
+    return check(m_dbSync(0, reinterpret_cast<std::uintptr_t>(connection), 0), error);
+}
+
+bool PluginLibrary::exFRConsumoObjetoCusto(bool modal, QString *error)
+{
+    return check(m_exReport(0, modal ? 1 : 0), error);
+}
+
+bool PluginLibrary::libExit(QString *error)
+{
+    return check(m_libExit(), error);
+}

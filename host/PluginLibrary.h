@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/PluginExports.h"
+
+#include <QString>
+
+// The report library loaded by name, as the ERP loads its plug-ins.
+class PluginLibrary
+{
+public:
+    explicit PluginLibrary(const QString &path); // throws std::runtime_error when it cannot load
+    ~PluginLibrary();
+    PluginLibrary(const PluginLibrary &) = delete;
+    PluginLibrary &operator=(const PluginLibrary &) = delete;
+
+    // Each call returns the export's status; on failure `error` gets the library's message.
+    bool dbSync(void *connection, QString *error);
+    bool exFRConsumoObjetoCusto(bool modal, QString *error);
+    bool libExit(QString *error);
+    void unload();
+
+    static QString defaultPath();
+
+private:
+    bool check(int status, QString *error) const;
+
+    void *m_handle = nullptr;
+    DBSyncFn m_dbSync = nullptr;
+    ExFRConsumoObjetoCustoFn m_exReport = nullptr;
+    LibExitFn m_libExit = nullptr;
+    LibUltimoErroFn m_lastError = nullptr;
+};
