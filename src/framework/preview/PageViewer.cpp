@@ -1,0 +1,235 @@
+#include "PageViewer.h"
+
+#include "ReportProgress.h"
+#include "reportengine/PageSource.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+namespace preview {
+
+namespace {
+// Every layout of the library is A4 portrait; used before a report has pages.
+const QSizeF kA4Mm(210, 297);
+
+void routeFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    } catch (...) {
+    }
+}
+} // namespace
+
+PageViewer::PageViewer(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // The page box drives the keys; the viewer only scrolls.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    verticalScrollBar()->setSingleStep(kLineStep);
+    horizontalScrollBar()->setSingleStep(kLineStep);
+}
+
+void PageViewer::setReport(report::PageSource *source)
+{
+    m_source = source;
+    m_pageNo = 0;
+    m_pageImage = QPixmap();
+    m_imagePageNo = 0;
+    setStatus(QString());
+    updateLayout();
+    viewport()->update();
+}
+
+int PageViewer::pageCount() const
+{
+    return (m_source && m_source->isGenerated()) ? m_source->pageCount() : 0;
+}
+
+bool PageViewer::generate()
+{
+    if (!m_source)
+        return false;
+    m_pageNo = 0;
+    m_pageImage = QPixmap();
+    m_imagePageNo = 0;
+    viewport()->update();
+
+    ReportProgress progress(this, QStringLiteral("Gerando a página %1..."));
+    const bool done = m_source->generate([&](int page) {
+        setStatus(QStringLiteral("Gerando a página %1...").arg(QLocale().toString(page)));
+        return progress.step(page);
+    });
+    if (!done) {
+        setStatus(QStringLiteral("Geração cancelada"));
+        updateLayout();
+        return false;
+    }
+    showPage(1);
+    return true;
+}
+
+void PageViewer::firstPage() { gotoPage(1); }
+void PageViewer::priorPage() { gotoPage(m_pageNo - 1); }
+void PageViewer::nextPage() { gotoPage(m_pageNo + 1); }
+void PageViewer::lastPage() { gotoPage(pageCount()); }
+
+void PageViewer::gotoPage(int absolutePageNo)
+{
+    if (pageCount() > 0)
+        showPage(absolutePageNo);
+}
+
+void PageViewer::showPage(int absolutePageNo)
+{
+    const int count = pageCount();
+    const int page = count > 0 ? qBound(1, absolutePageNo, count) : 0;
+    if (page != m_pageNo) {
+        m_pageNo = page;
+        updateLayout();
+        // A new page is read from its top, like turning a sheet.
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
+    }
+    showPageStatus();
+    // Also when the page stayed: whoever asked for another number learns which page is shown.
+    emit pageChanged();
+}
+
+void PageViewer::setZoomSetting(ZoomSetting setting)
+{
+    m_zoomSetting = setting;
+    updateLayout();
+    viewport()->update();
+}
+
+void PageViewer::setZoomPercentage(int percentage)
+{
+    m_percentage = qMax(1, percentage);
+    setZoomSetting(ZoomSetting::zsPercentage);
+}
+
+bool PageViewer::print()
+{
+    if (!m_source)
+        return false;
+    setStatus(QStringLiteral("Imprimindo..."));
+    const bool printed = m_printer.print(*m_source, window(), m_pageNo);
+    showPageStatus();
+    return printed;
+}
+
+QRect PageViewer::pageRect() const
+{
+    return m_layout.pageRect(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void PageViewer::setStatus(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void PageViewer::showPageStatus()
+{
+    const int count = pageCount();
+    if (count == 0)
+        setStatus(QString());
+    else
+        setStatus(QStringLiteral("Página %1 de %2")
+                      .arg(QLocale().toString(m_pageNo), QLocale().toString(count)));
+}
+
+void PageViewer::updateLayout()
+{
+    PageViewLayout::Input in;
+    in.pageSizeMm = m_pageNo > 0 ? m_source->pageSizeMm(m_pageNo - 1) : kA4Mm;
+    in.dpiX = logicalDpiX();
+    in.dpiY = logicalDpiY();
+    in.area = maximumViewportSize();
+    in.scrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    in.zoom = m_zoomSetting;
+    in.percentage = m_percentage;
+    m_layout = PageViewLayout::compute(in);
+
+    verticalScrollBar()->setRange(0, m_layout.verticalRange());
+    verticalScrollBar()->setPageStep(qMax(1, m_layout.viewportSize().height()));
+    horizontalScrollBar()->setRange(0, m_layout.horizontalRange());
+    horizontalScrollBar()->setPageStep(qMax(1, m_layout.viewportSize().width()));
+}
+
+void PageViewer::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateLayout();
+}
+
+bool PageViewer::viewportEvent(QEvent *event)
+{
+    // A scroll bar appearing or going changes what the fitting zooms can use.
+    if (event->type() == QEvent::Resize)
+        updateLayout();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PageViewer::scrollContentsBy(int, int)
+{
+    // The page image is kept whole, so scrolling only blits it at a new place.
+    viewport()->update();
+}
+
+void PageViewer::renderPage(QSize size)
+{
+    const qreal ratio = devicePixelRatioF();
+    m_pageImage = QPixmap(); // the old page goes before the next one is drawn
+    m_pageImage = QPixmap(size * ratio);
+    m_pageImage.setDevicePixelRatio(ratio);
+    m_pageImage.fill(palette().color(QPalette::Base));
+    m_imagePageNo = m_pageNo;
+    m_renderFailed = false;
+    QPainter painter(&m_pageImage);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    try {
+        m_source->paintPage(m_pageNo - 1, painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    } catch (...) {
+        // Painting runs inside Qt's event loop, where nothing may throw: the page stays blank
+        // and the failure is reported once the paint event is over.
+        m_renderFailed = true;
+        reportPaintFailure(std::current_exception());
+    }
+}
+
+void PageViewer::reportPaintFailure(std::exception_ptr failure)
+{
+    QTimer::singleShot(0, this, [failure] { routeFailure(failure); });
+}
+
+void PageViewer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    if (m_pageNo <= 0)
+        return;
+
+    const QRect page = pageRect();
+    if (m_imagePageNo != m_pageNo || m_pageImage.deviceIndependentSize().toSize() != page.size())
+        renderPage(page.size());
+    painter.fillRect(page.translated(3, 3), palette().color(QPalette::Shadow));
+    painter.drawPixmap(page.topLeft(), m_pageImage);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+}
+
+} // namespace preview

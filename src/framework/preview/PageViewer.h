@@ -1,0 +1,91 @@
+#pragma once
+
+#include "PageViewLayout.h"
+#include "ReportPrinter.h"
+#include "ZoomSetting.h"
+
+#include <QAbstractScrollArea>
+#include <QPixmap>
+
+#include <exception>
+
+namespace report { class PageSource; }
+
+namespace preview {
+
+// Shows a generated report one page at a time, with the page scrolled inside the widget and
+// space around it. Only the page on screen exists as pixels: it is drawn straight from the
+// report when it first becomes visible, so a thousand-page report costs no more than one page.
+class PageViewer : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLineStep = 20; // pixels per scroll-bar arrow step
+
+    explicit PageViewer(QWidget *parent = nullptr);
+
+    void setReport(report::PageSource *source);
+    report::PageSource *report() const { return m_source; }
+
+    // Generates the report onto the viewer, showing "page N" with a way to cancel, and then
+    // shows its first page. Returns false when the user cancelled.
+    bool generate();
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    // Pages count from 1; a number outside the report shows its nearest page.
+    void gotoPage(int absolutePageNo);
+    int absolutePageNo() const { return m_pageNo; }
+    int pageCount() const;
+
+    void setZoomSetting(ZoomSetting setting);
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
+    void setZoomPercentage(int percentage);
+    // The zoom the page is shown at, also when a fitting mode chose it.
+    int zoomPercentage() const { return m_layout.effectivePercentage(); }
+
+    QString status() const { return m_status; }
+
+    // Prints the report through the print dialog, offering the page on screen.
+    bool print();
+    ReportPrinter &printer() { return m_printer; }
+
+    // The page in viewport coordinates.
+    QRect pageRect() const;
+
+signals:
+    void pageChanged();
+    void statusChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void showPage(int absolutePageNo);
+    void setStatus(const QString &status);
+    void showPageStatus();
+    void updateLayout();
+    void renderPage(QSize size);
+    void reportPaintFailure(std::exception_ptr failure);
+
+    report::PageSource *m_source = nullptr;
+    int m_pageNo = 0;
+    ZoomSetting m_zoomSetting = ZoomSetting::zsPageWidth;
+    int m_percentage = 100;
+    PageViewLayout m_layout;
+    QString m_status;
+    ReportPrinter m_printer;
+
+    // The one rendered page: which page and at which size it was drawn.
+    QPixmap m_pageImage;
+    int m_imagePageNo = 0;
+    bool m_renderFailed = false;
+};
+
+} // namespace preview

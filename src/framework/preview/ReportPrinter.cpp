@@ -1,0 +1,156 @@
+#include "ReportPrinter.h"
+
+#include "ReportProgress.h"
+#include "reportengine/PageSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace preview {
+
+namespace {
+
+QPageLayout layoutFor(QSizeF pageSizeMm)
+{
+    const bool landscape = pageSizeMm.width() > pageSizeMm.height();
+    const QSizeF portrait = landscape ? pageSizeMm.transposed() : pageSizeMm;
+    // The layouts carry their own margins: the printer draws the whole sheet.
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+// Each page starts from a clean painter, also after a page that failed half-way.
+struct PainterStateSaver
+{
+    QPainter &painter;
+    explicit PainterStateSaver(QPainter &p) : painter(p) { painter.save(); }
+    ~PainterStateSaver() { painter.restore(); }
+};
+
+} // namespace
+
+ReportPrinter::ReportPrinter()
+    : m_dialogStep(showPrintDialog)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_suggestedFileName = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                              .filePath(QStringLiteral("Relatorio.pdf"));
+}
+
+bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int currentPage)
+{
+    if (!source.isGenerated()) {
+        ReportProgress progress(parent, QStringLiteral("Gerando a página %1..."), 0, m_progressDelayMs);
+        if (!source.generate(progress.callback()))
+            return false;
+    }
+    const int pageCount = source.pageCount();
+    if (pageCount <= 0)
+        return false;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_suggestedFileName);
+    printer.setDocName(QFileInfo(m_suggestedFileName).completeBaseName());
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(source.pageSizeMm(0)));
+    const int offeredPage = (currentPage >= 1 && currentPage <= pageCount) ? currentPage : 0;
+    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage}, parent))
+        return false;
+
+    const std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);
+    if (pages.empty())
+        return false;
+    return printPages(source, printer, pages, parent);
+}
+
+std::vector<int> ReportPrinter::chosenPages(const QPrinter &printer, int pageCount, int currentPage)
+{
+    int first = 1;
+    int last = pageCount;
+    switch (printer.printRange()) {
+    case QPrinter::PageRange:
+        first = qMax(1, printer.fromPage());
+        last = printer.toPage() > 0 ? qMin(pageCount, printer.toPage()) : pageCount;
+        break;
+    case QPrinter::CurrentPage:
+        first = last = currentPage;
+        break;
+    case QPrinter::AllPages:
+    case QPrinter::Selection:
+        break;
+    }
+    std::vector<int> pages;
+    if (first < 1 || first > last)
+        return pages;
+    for (int page = first; page <= last; ++page)
+        pages.push_back(page - 1);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+
+    // A PDF file (and some printers) cannot repeat pages by themselves: the copies are drawn here.
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    if (copies == 1)
+        return pages;
+    std::vector<int> repeated;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            repeated.insert(repeated.end(), pages.begin(), pages.end());
+    } else {
+        for (int page : pages)
+            repeated.insert(repeated.end(), copies, page);
+    }
+    return repeated;
+}
+
+bool ReportPrinter::printPages(report::PageSource &source, QPrinter &printer,
+                               const std::vector<int> &pages, QWidget *parent)
+{
+    const QString fileName = printer.outputFileName();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível iniciar a impressão%1.")
+                .arg(fileName.isEmpty() ? QString() : QStringLiteral(" no arquivo \"%1\"").arg(fileName))
+                .toStdString());
+    }
+
+    ReportProgress progress(parent, QStringLiteral("Imprimindo a página %1 de %2..."),
+                            int(pages.size()), m_progressDelayMs);
+    const QRectF sheet(QPointF(0, 0),
+                       printer.pageLayout().fullRectPixels(printer.resolution()).size());
+    // Whatever reached the file before a cancel or a failure is not a document anyone asked for.
+    auto discard = [&] {
+        painter.end();
+        if (!fileName.isEmpty())
+            QFile::remove(fileName);
+    };
+    try {
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (!progress.step(int(i) + 1)) {
+                printer.abort();
+                discard();
+                return false;
+            }
+            if (i > 0)
+                printer.newPage();
+            const PainterStateSaver saved(painter);
+            source.paintPage(pages[i], painter, sheet);
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace preview

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PrintDialogStep.h"
+
+#include <QString>
+
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace report { class PageSource; }
+
+namespace preview {
+
+// Prints a report: asks through the print dialog for the printer, the pages and the file (a PDF
+// file by default), then draws each chosen page straight from the report, showing the page being
+// printed with a way to cancel. The preview window and the report run both print through it.
+class ReportPrinter
+{
+public:
+    ReportPrinter();
+
+    void setDialogStep(PrintDialogStep step) { m_dialogStep = std::move(step); }
+    // The file offered when printing to a file; a file in the documents folder by default.
+    void setSuggestedFileName(const QString &path) { m_suggestedFileName = path; }
+    QString suggestedFileName() const { return m_suggestedFileName; }
+    // How long a run goes before its progress window appears.
+    void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
+
+    // Generates the report first when that has not happened. `currentPage` (from 1) is offered as
+    // a choice when given. Returns false when the user cancelled the dialog or the run; a
+    // cancelled print to a file leaves no file behind. Throws when the printer cannot start.
+    bool print(report::PageSource &source, QWidget *parent = nullptr, int currentPage = 0);
+
+    // The pages (from 0) the printer's range asks for, in printing order.
+    static std::vector<int> chosenPages(const QPrinter &printer, int pageCount, int currentPage);
+
+private:
+    bool printPages(report::PageSource &source, QPrinter &printer, const std::vector<int> &pages,
+                    QWidget *parent);
+
+    PrintDialogStep m_dialogStep;
+    QString m_suggestedFileName;
+    int m_progressDelayMs = 400;
+};
+
+} // namespace preview

@@ -1,0 +1,136 @@
+#include "FakePageSource.h"
+#include "PdfInfo.h"
+#include "support/TempDir.h"
+#include "framework/preview/ReportPrinter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include <gtest/gtest.h>
+
+using preview::PrintOffer;
+using preview::ReportPrinter;
+
+namespace {
+
+// Stands in for the user at the print dialog: keeps the suggested PDF file or picks a range.
+struct PrintDialogChoice
+{
+    QPrinter::PrintRange range = QPrinter::AllPages;
+    int from = 0;
+    int to = 0;
+    bool accept = true;
+    PrintOffer offered;
+    QString suggestedFile;
+    QPrinter::OutputFormat suggestedFormat = QPrinter::NativeFormat;
+
+    preview::PrintDialogStep step()
+    {
+        return [this](QPrinter &printer, const PrintOffer &offer, QWidget *) {
+            offered = offer;
+            suggestedFile = printer.outputFileName();
+            suggestedFormat = printer.outputFormat();
+            printer.setPrintRange(range);
+            printer.setFromTo(from, to);
+            return accept;
+        };
+    }
+};
+
+struct ReportPrinterFixture : ::testing::Test
+{
+    TempDir temp;
+    FakePageSource source{6};
+    PrintDialogChoice user;
+    ReportPrinter printer;
+    QString pdf;
+
+    void SetUp() override
+    {
+        pdf = temp.file(QStringLiteral("relatorio.pdf"));
+        printer.setSuggestedFileName(pdf);
+        printer.setDialogStep(user.step());
+    }
+};
+
+} // namespace
+
+TEST_F(ReportPrinterFixture, PrintsEveryPageToTheSuggestedPdfGeneratingFirst)
+{
+    ASSERT_TRUE(printer.print(source, nullptr, 2));
+    EXPECT_EQ(source.generateCalls, 1);
+    EXPECT_EQ(user.suggestedFormat, QPrinter::PdfFormat);
+    EXPECT_EQ(user.suggestedFile, pdf);
+    EXPECT_EQ(user.offered.pageCount, 6);
+    EXPECT_EQ(user.offered.currentPage, 2);
+    const PdfInfo info = PdfInfo::of(pdf);
+    EXPECT_EQ(info.pages, 6);
+    EXPECT_TRUE(info.pageSize.contains(QStringLiteral("(A4)"))) << info.pageSize.toStdString();
+}
+
+TEST_F(ReportPrinterFixture, PrintsTheChosenPages)
+{
+    struct Case { QPrinter::PrintRange range; int from, to, pages; };
+    for (const Case &c : {Case{QPrinter::PageRange, 2, 4, 3}, Case{QPrinter::PageRange, 5, 99, 2},
+                          Case{QPrinter::CurrentPage, 0, 0, 1}}) {
+        user.range = c.range;
+        user.from = c.from;
+        user.to = c.to;
+        ASSERT_TRUE(printer.print(source, nullptr, 3));
+        EXPECT_EQ(PdfInfo::of(pdf).pages, c.pages) << c.from << "-" << c.to;
+    }
+    EXPECT_EQ(source.generateCalls, 1);
+}
+
+TEST(ReportPrinterPages, RangeOrderAndCopies)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    EXPECT_EQ(ReportPrinter::chosenPages(printer, 5, 0), (std::vector<int>{1, 2}));
+    printer.setPageOrder(QPrinter::LastPageFirst);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(true);
+    EXPECT_EQ(ReportPrinter::chosenPages(printer, 5, 0), (std::vector<int>{2, 1, 2, 1}));
+    printer.setCollateCopies(false);
+    EXPECT_EQ(ReportPrinter::chosenPages(printer, 5, 0), (std::vector<int>{2, 2, 1, 1}));
+    printer.setFromTo(7, 9);
+    EXPECT_TRUE(ReportPrinter::chosenPages(printer, 5, 0).empty());
+}
+
+TEST_F(ReportPrinterFixture, CancellingTheDialogPrintsNothing)
+{
+    user.accept = false;
+    EXPECT_FALSE(printer.print(source));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(source.paintCalls, 0);
+}
+
+TEST_F(ReportPrinterFixture, CancellingThePrintingLeavesNoFile)
+{
+    printer.setProgressDelayMs(0);
+    ASSERT_TRUE(source.generate());
+    source.onPaint = [](int pageIndex) {
+        if (pageIndex != 2)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w); progress && progress->isVisible())
+                progress->cancel();
+    };
+    EXPECT_FALSE(printer.print(source));
+    EXPECT_EQ(source.lastPainted, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ReportPrinterFixture, AFailingPageLeavesNoFileAndReachesTheCaller)
+{
+    source.onPaint = [](int pageIndex) {
+        if (pageIndex == 1)
+            throw std::runtime_error("falha ao desenhar");
+    };
+    EXPECT_THROW(printer.print(source), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
