@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -39,7 +40,17 @@ void registerRoutines(sqlite3 *db, const QString &login);
 void setLoginPassword(sqlite3 *db, const QString &login, const QString &password);
 void setRolePassword(sqlite3 *db, const QString &role, const QString &password);
 
-// Closes a connection opened by openSession or login.
+// Closes a connection opened by openSession or login: finalizes the server routines' statements
+// (a plain sqlite3_close_v2 would leave the connection a zombie that never closes) and drops the
+// session's staged rows.
 void closeSession(sqlite3 *db);
+
+// The schemas, in attachment order, and the file of each inside a host database folder.
+QStringList schemaNames();
+QString schemaFileName(const QString &schema);
+
+// What the session's server state shows, for tests and diagnostics.
+int nlsParameterCalls(sqlite3 *db);
+QStringList enabledRoles(sqlite3 *db);
 
 } // namespace hostdb

@@ -1,0 +1,277 @@
+#include "HostDatabase.h"
+
+#include "OracleFunctions.h"
+#include "PasswordHash.h"
+#include "ServerRoutines.h"
+#include "SessionContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+static void initHostDbResources()
+{
+    Q_INIT_RESOURCE(hostdb);
+}
+
+namespace hostdb {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+QString errorOf(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw HostDbError(QStringLiteral("%1: %2").arg(what, text));
+    }
+}
+
+QByteArray schemaDdl(const QString &schema)
+{
+    initHostDbResources();
+    QFile file(QStringLiteral(":/hostdb/%1.sql").arg(schema.toLower()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw HostDbError(QStringLiteral("DDL do esquema %1 não encontrado nos recursos.").arg(schema));
+    return file.readAll();
+}
+
+// ATTACH through a read-write URI, so that a file that vanished after the check is not created.
+QByteArray attachUri(const QString &path)
+{
+    return "file:" + QUrl::toPercentEncoding(QDir::fromNativeSeparators(path), "/:") + "?mode=rw";
+}
+
+void checkFolder(const QString &dir)
+{
+    const QFileInfo folder(dir);
+    if (dir.isEmpty() || !folder.isDir())
+        throw HostDbError(QStringLiteral("Pasta do banco de dados não encontrada: %1").arg(dir));
+    QStringList missing;
+    for (const QString &schema : schemaNames())
+        if (!QFileInfo(QDir(dir).filePath(schemaFileName(schema))).isFile())
+            missing << schemaFileName(schema);
+    if (!missing.isEmpty())
+        throw HostDbError(QStringLiteral("Arquivo(s) de esquema não encontrado(s) em %1: %2")
+                              .arg(dir, missing.join(QStringLiteral(", "))));
+}
+
+void attachAll(sqlite3 *db, const QString &dir)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr) != SQLITE_OK)
+        throw HostDbError(errorOf(db));
+    for (const QString &schema : schemaNames()) {
+        const QByteArray uri = attachUri(QDir(dir).filePath(schemaFileName(schema)));
+        const QByteArray name = schema.toUtf8();
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            const QString message = errorOf(db);
+            sqlite3_finalize(stmt);
+            throw HostDbError(QStringLiteral("Não foi possível abrir o esquema %1: %2").arg(schema, message));
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+sqlite3 *openMemoryConnection()
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? errorOf(db) : QStringLiteral("sem memória");
+        sqlite3_close_v2(db);
+        throw HostDbError(QStringLiteral("Não foi possível abrir a conexão: %1").arg(message));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+QString normalizedLogin(const QString &login)
+{
+    // Oracle logins are case-insensitive and reported in upper case by USER.
+    return login.trimmed().toUpper();
+}
+
+std::optional<PasswordHash> storedHash(sqlite3 *db, const char *kind, const QString &name)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT SAL, HASH, ITERACOES FROM TALVO.CREDENCIAL WHERE TIPO = ?1 AND NOME = ?2",
+                           -1, &stmt, nullptr)
+        != SQLITE_OK)
+        throw HostDbError(errorOf(db));
+    const QByteArray nameUtf8 = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, kind, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, nameUtf8.constData(), int(nameUtf8.size()), SQLITE_TRANSIENT);
+    std::optional<PasswordHash> result;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        PasswordHash h;
+        h.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        h.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+        h.iterations = sqlite3_column_int(stmt, 2);
+        result = h;
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+void storeHash(sqlite3 *db, const char *kind, const QString &name, const QString &password)
+{
+    const PasswordHash h = PasswordHash::create(password);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "INSERT OR REPLACE INTO TALVO.CREDENCIAL (TIPO, NOME, SAL, HASH, ITERACOES)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5)",
+                           -1, &stmt, nullptr)
+        != SQLITE_OK)
+        throw HostDbError(errorOf(db));
+    const QByteArray nameUtf8 = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, kind, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, nameUtf8.constData(), int(nameUtf8.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 3, h.salt.constData(), int(h.salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 4, h.hash.constData(), int(h.hash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 5, h.iterations);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw HostDbError(QStringLiteral("Não foi possível gravar a senha: %1").arg(errorOf(db)));
+}
+
+} // namespace
+
+QStringList schemaNames()
+{
+    return {QStringLiteral("TALVO"), QStringLiteral("TALVO_FIS"), QStringLiteral("TALVO_GER"),
+            QStringLiteral("TALVO_MAT"), QStringLiteral("TALVO_RH"), QStringLiteral("TALVO_VEN")};
+}
+
+QString schemaFileName(const QString &schema)
+{
+    return schema.toLower() + QStringLiteral(".db");
+}
+
+void createSchema(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        throw HostDbError(QStringLiteral("Não foi possível criar a pasta do banco de dados: %1").arg(dir));
+    for (const QString &schema : schemaNames()) {
+        const QByteArray path = QDir(dir).filePath(schemaFileName(schema)).toUtf8();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            const QString message = db ? errorOf(db) : QString();
+            sqlite3_close_v2(db);
+            throw HostDbError(QStringLiteral("Não foi possível criar %1: %2").arg(QString::fromUtf8(path), message));
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // The staging view and triggers name session functions; registering them lets the DDL
+        // be checked here the same way it runs in a session.
+        registerServerRoutines(db, new SessionContext(db, QString()));
+        try {
+            exec(db, "PRAGMA journal_mode=WAL", schema);
+            exec(db, "BEGIN", schema);
+            exec(db, schemaDdl(schema), QStringLiteral("Esquema %1").arg(schema));
+            exec(db, "COMMIT", schema);
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            closeSession(db);
+            throw;
+        }
+        closeSession(db);
+    }
+}
+
+sqlite3 *openSession(const QString &dir, const QString &login)
+{
+    checkFolder(dir);
+    sqlite3 *db = openMemoryConnection();
+    try {
+        attachAll(db, dir);
+        registerRoutines(db, normalizedLogin(login));
+    } catch (...) {
+        closeSession(db);
+        throw;
+    }
+    return db;
+}
+
+sqlite3 *login(const QString &dir, const QString &user, const QString &password)
+{
+    sqlite3 *db = openSession(dir, user);
+    bool accepted = false;
+    try {
+        const std::optional<PasswordHash> stored = storedHash(db, "U", normalizedLogin(user));
+        accepted = stored && stored->matches(password);
+    } catch (...) {
+        closeSession(db);
+        throw;
+    }
+    if (!accepted) {
+        closeSession(db);
+        // The same answer for an unknown login and a wrong password, and never the password.
+        throw HostDbError(QStringLiteral("ORA-01017: usuário/senha inválidos; logon negado"));
+    }
+    return db;
+}
+
+void registerRoutines(sqlite3 *db, const QString &login)
+{
+    registerOracleFunctions(db);
+    registerServerRoutines(db, new SessionContext(db, login));
+}
+
+void setLoginPassword(sqlite3 *db, const QString &login, const QString &password)
+{
+    storeHash(db, "U", normalizedLogin(login), password);
+}
+
+void setRolePassword(sqlite3 *db, const QString &role, const QString &password)
+{
+    storeHash(db, "R", role.trimmed().toUpper(), password);
+}
+
+void closeSession(sqlite3 *db)
+{
+    if (!db)
+        return;
+    if (SessionContext *context = SessionContext::find(db)) {
+        context->finalizeStatements();
+        // Staged rows live as long as the session, as they would in a temporary table.
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "DELETE FROM TALVO.CLAUSULA_IN_SESSAO WHERE SESSAO = ?1", -1, &stmt, nullptr)
+            == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, context->sessionId());
+            sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+}
+
+int nlsParameterCalls(sqlite3 *db)
+{
+    const SessionContext *context = SessionContext::find(db);
+    return context ? context->nlsCalls : 0;
+}
+
+QStringList enabledRoles(sqlite3 *db)
+{
+    const SessionContext *context = SessionContext::find(db);
+    return context ? context->enabledRoles : QStringList();
+}
+
+} // namespace hostdb

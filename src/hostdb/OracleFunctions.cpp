@@ -1,0 +1,148 @@
+#include "OracleFunctions.h"
+
+#include "HostDatabase.h"
+#include "SessionValueConversion.h"
+
+#include <QDate>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace hostdb {
+
+namespace {
+
+// NVL(a, b): b when a is NULL.
+void nvl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[0] : argv[1]);
+}
+
+bool sameValue(sqlite3_value *a, sqlite3_value *b)
+{
+    const int ta = sqlite3_value_numeric_type(a);
+    const int tb = sqlite3_value_numeric_type(b);
+    // Oracle's DECODE treats two NULLs as equal.
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return ta == tb;
+    const bool numericA = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+    const bool numericB = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+    if (numericA && numericB)
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    if (numericA != numericB)
+        return false;
+    const int na = sqlite3_value_bytes(a);
+    const int nb = sqlite3_value_bytes(b);
+    return na == nb && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(na)) == 0;
+}
+
+// DECODE(expr, search1, result1, ..., [default]).
+void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00938: argumentos insuficientes para a função DECODE", -1);
+        return;
+    }
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (sameValue(argv[0], argv[i])) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (i < argc)
+        sqlite3_result_value(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
+}
+
+bool looksLikeDateText(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return sqlite3_value_bytes(v) >= 10 && text[4] == '-' && text[7] == '-';
+}
+
+// TRUNC(date) → midnight of that day; TRUNC(number [, places]) → truncated toward zero.
+void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (looksLikeDateText(argv[0])) {
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        QByteArray day(text, 10);
+        day += " 00:00:00";
+        sqlite3_result_text(ctx, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_INTEGER && (argc < 2 || sqlite3_value_int(argv[1]) >= 0)) {
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    }
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+        sqlite3_result_error(ctx, "ORA-01722: número inválido", -1);
+        return;
+    }
+    const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const double scale = std::pow(10.0, places);
+    const double value = std::trunc(sqlite3_value_double(argv[0]) * scale) / scale;
+    if (places <= 0 && std::fabs(value) < 9.0e18)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+// TO_NUMBER(text): read with the session's pt-BR settings; numbers pass through.
+void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    default:
+        break;
+    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    const std::optional<QVariant> number = parseSessionNumber(text);
+    if (!number) {
+        sqlite3_result_error(ctx, "ORA-01722: número inválido", -1);
+        return;
+    }
+    if (number->typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(ctx, number->toLongLong());
+    else
+        sqlite3_result_double(ctx, number->toDouble());
+}
+
+void define(sqlite3 *db, const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **),
+            int flags)
+{
+    if (sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | flags, nullptr, fn, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw HostDbError(QStringLiteral("Não foi possível registrar a função %1: %2")
+                              .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+} // namespace
+
+void registerOracleFunctions(sqlite3 *db)
+{
+    const int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    define(db, "NVL", 2, nvl, pure);
+    define(db, "DECODE", -1, decode, pure);
+    define(db, "TRUNC", 1, trunc, pure);
+    define(db, "TRUNC", 2, trunc, pure);
+    define(db, "TO_NUMBER", 1, toNumber, pure);
+}
+
+} // namespace hostdb

@@ -1,0 +1,11 @@
+#pragma once
+
+struct sqlite3;
+
+// The Oracle built-in functions that the library's SQL uses, registered on a stand-in connection
+// under their Oracle names: NVL, DECODE, TRUNC, TO_NUMBER.
+namespace hostdb {
+
+void registerOracleFunctions(sqlite3 *db);
+
+} // namespace hostdb

@@ -1,0 +1,454 @@
+#include "ServerRoutines.h"
+
+#include "HostDatabase.h"
+#include "PasswordHash.h"
+#include "SessionContext.h"
+#include "SessionValueConversion.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace hostdb {
+
+namespace {
+
+SessionContext *session(sqlite3_context *ctx)
+{
+    return static_cast<SessionContext *>(sqlite3_user_data(ctx));
+}
+
+QString textOf(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultVariant(sqlite3_context *ctx, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        sqlite3_result_null(ctx);
+    else if (v.typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(ctx, v.toLongLong());
+    else
+        sqlite3_result_double(ctx, v.toDouble());
+}
+
+void resultDbError(sqlite3_context *ctx, sqlite3 *db)
+{
+    sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+}
+
+// Dates arrive as stored text, as a bare day or in the session's format; compared as stored text.
+std::optional<QByteArray> dateArgument(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return std::nullopt;
+    const std::optional<QString> date = parseSessionDate(textOf(v));
+    if (!date)
+        return std::nullopt;
+    return date->toUtf8();
+}
+
+QVariant stepScalar(sqlite3_stmt *stmt, bool *failed)
+{
+    QVariant value;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_INTEGER: value = QVariant(qlonglong(sqlite3_column_int64(stmt, 0))); break;
+        case SQLITE_FLOAT: value = QVariant(sqlite3_column_double(stmt, 0)); break;
+        case SQLITE_NULL: value = QVariant(); break;
+        default: value = QVariant(sqlite3_column_double(stmt, 0)); break;
+        }
+    }
+    *failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    sqlite3_reset(stmt);
+    return value;
+}
+
+// --- session state -------------------------------------------------------------------------------
+
+void sessionId(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int64(ctx, session(ctx)->sessionId());
+}
+
+void user(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray &login = session(ctx)->loginUtf8();
+    sqlite3_result_text(ctx, login.constData(), int(login.size()), SQLITE_TRANSIENT);
+}
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const std::optional<double> empresa = session(ctx)->empresa;
+    if (!empresa)
+        sqlite3_result_null(ctx);
+    else if (*empresa == double(qint64(*empresa)))
+        sqlite3_result_int64(ctx, qint64(*empresa));
+    else
+        sqlite3_result_double(ctx, *empresa);
+}
+
+void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        s->empresa.reset();
+    } else {
+        const int type = sqlite3_value_numeric_type(argv[0]);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+            const std::optional<QVariant> n = parseSessionNumber(textOf(argv[0]));
+            if (!n) {
+                sqlite3_result_error(ctx, "ORA-01722: número inválido", -1);
+                return;
+            }
+            s->empresa = n->toDouble();
+        } else {
+            s->empresa = sqlite3_value_double(argv[0]);
+        }
+    }
+    sqlite3_result_null(ctx);
+}
+
+void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    ++session(ctx)->nlsCalls;
+    sqlite3_result_null(ctx);
+}
+
+void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    const QString role = textOf(argv[0]).trimmed().toUpper();
+    const QString password = sqlite3_value_type(argv[1]) == SQLITE_NULL ? QString() : textOf(argv[1]);
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT SAL, HASH, ITERACOES FROM TALVO.CREDENCIAL WHERE TIPO = 'R' AND NOME = ?1");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    const QByteArray roleUtf8 = role.toUtf8();
+    sqlite3_bind_text(stmt, 1, roleUtf8.constData(), int(roleUtf8.size()), SQLITE_TRANSIENT);
+    bool granted = false;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        PasswordHash stored;
+        stored.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        stored.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+        stored.iterations = sqlite3_column_int(stmt, 2);
+        granted = stored.matches(password);
+    }
+    sqlite3_reset(stmt);
+    if (!granted) {
+        // Names the role, never the password that was tried.
+        const QByteArray message =
+            QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição '%1'").arg(role).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    if (!s->enabledRoles.contains(role))
+        s->enabledRoles.append(role);
+    sqlite3_result_null(ctx);
+}
+
+// --- value conversions of the staging table ------------------------------------------------------
+
+void sessionNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    const std::optional<QVariant> number = parseSessionNumber(text);
+    if (!number) {
+        const QByteArray message = QStringLiteral("ORA-01722: número inválido: '%1'").arg(text.left(40)).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    resultVariant(ctx, *number);
+}
+
+void sessionDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    const std::optional<QString> date = parseSessionDate(text);
+    if (!date) {
+        const QByteArray message =
+            QStringLiteral("ORA-01858: data inválida: '%1' (formato esperado dd/mm/aaaa)").arg(text.left(40)).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    resultText(ctx, *date);
+}
+
+// --- table-reading routines ----------------------------------------------------------------------
+
+void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const QString key = QStringLiteral("P|") + textOf(argv[0]);
+    SessionContext::Memo &memo = s->memo();
+    if (auto it = memo.constFind(key); it != memo.constEnd())
+        return resultVariant(ctx, *it);
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT 1 FROM TALVO.USUARIO_EMPRESA WHERE USERNAME = ?1 AND CODIGO_EMPRESA = ?2");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    sqlite3_bind_text(stmt, 1, s->loginUtf8().constData(), int(s->loginUtf8().size()), SQLITE_STATIC);
+    sqlite3_bind_value(stmt, 2, argv[0]);
+    bool failed = false;
+    const QVariant found = stepScalar(stmt, &failed);
+    if (failed)
+        return resultDbError(ctx, s->db());
+    const QVariant result(qlonglong(found.isValid() ? 1 : 0));
+    memo.insert(key, result);
+    resultVariant(ctx, result);
+}
+
+// Unit value of the material's receipt item whose note has the latest entry date up to the date
+// (ties: the latest note); company and warehouse restrict when not 0.
+void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    const std::optional<QByteArray> date = dateArgument(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !date) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 material = sqlite3_value_int64(argv[0]);
+    const qint64 empresa = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
+    const qint64 almoxarifado = argc > 3 ? sqlite3_value_int64(argv[3]) : 0;
+    const QString key = QStringLiteral("U|%1|%2|%3|%4")
+                            .arg(material).arg(QString::fromUtf8(*date)).arg(empresa).arg(almoxarifado);
+    SessionContext::Memo &memo = s->memo();
+    if (auto it = memo.constFind(key); it != memo.constEnd())
+        return resultVariant(ctx, *it);
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT I.VALOR_UNITARIO"
+        "  FROM TALVO_MAT.ITEM_ENTRADA I"
+        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
+        "   AND (?3 = 0 OR N.CODIGO_EMPRESA = ?3) AND (?4 = 0 OR I.CODIGO_ALMOXARIFADO = ?4)"
+        " ORDER BY N.DATA_ENTRADA DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC"
+        " LIMIT 1");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    sqlite3_bind_int64(stmt, 1, material);
+    sqlite3_bind_text(stmt, 2, date->constData(), int(date->size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 3, empresa);
+    sqlite3_bind_int64(stmt, 4, almoxarifado);
+    bool failed = false;
+    const QVariant value = stepScalar(stmt, &failed);
+    if (failed)
+        return resultDbError(ctx, s->db());
+    memo.insert(key, value);
+    resultVariant(ctx, value);
+}
+
+// Quantity-weighted average unit value of the material's receipts up to the date, in the company
+// (0 = any).
+void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    const std::optional<QByteArray> date = dateArgument(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !date) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 material = sqlite3_value_int64(argv[0]);
+    const qint64 empresa = sqlite3_value_int64(argv[2]);
+    const QString key = QStringLiteral("C|%1|%2|%3").arg(material).arg(QString::fromUtf8(*date)).arg(empresa);
+    SessionContext::Memo &memo = s->memo();
+    if (auto it = memo.constFind(key); it != memo.constEnd())
+        return resultVariant(ctx, *it);
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO) / NULLIF(SUM(I.QUANTIDADE), 0)"
+        "  FROM TALVO_MAT.ITEM_ENTRADA I"
+        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
+        "   AND (?3 = 0 OR N.CODIGO_EMPRESA = ?3)"
+        "   AND I.VALOR_UNITARIO IS NOT NULL AND I.QUANTIDADE IS NOT NULL");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    sqlite3_bind_int64(stmt, 1, material);
+    sqlite3_bind_text(stmt, 2, date->constData(), int(date->size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 3, empresa);
+    bool failed = false;
+    QVariant value = stepScalar(stmt, &failed);
+    if (failed)
+        return resultDbError(ctx, s->db());
+    if (value.isValid())
+        value = QVariant(value.toDouble());
+    memo.insert(key, value);
+    resultVariant(ctx, value);
+}
+
+// --- error handling package ----------------------------------------------------------------------
+
+// Turns a failure message into the text shown to the user: the registered text of its server error
+// code when there is one, otherwise the message without its code prefix.
+void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionContext *s = session(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString message = textOf(argv[0]);
+    static const QRegularExpression codePattern(QStringLiteral("(ORA-\\d{5}):\\s*"));
+    const QRegularExpressionMatch m = codePattern.match(message);
+    if (!m.hasMatch()) {
+        resultText(ctx, message);
+        return;
+    }
+    sqlite3_stmt *stmt = s->statement("SELECT MENSAGEM FROM TALVO.MENSAGEM_ERRO WHERE CODIGO_ERRO = ?1");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    const QByteArray code = m.captured(1).toUtf8();
+    sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    QString translated;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        translated = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return resultDbError(ctx, s->db());
+    if (translated.isEmpty()) {
+        // Application errors (ORA-20000 to ORA-20999) carry their own text after the code.
+        translated = message.mid(m.capturedEnd()).section(QRegularExpression(QStringLiteral("\\n?ORA-\\d{5}")), 0, 0);
+        translated = translated.trimmed();
+    }
+    resultText(ctx, translated);
+}
+
+void registraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    PendingInconsistency p;
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        p.codigoEmpresa = qlonglong(sqlite3_value_int64(argv[0]));
+    const std::optional<QByteArray> date = dateArgument(argv[1]);
+    p.data = date ? QString::fromUtf8(*date) : QString();
+    p.chave = textOf(argv[2]);
+    p.especie = textOf(argv[3]);
+    p.documento = textOf(argv[4]);
+    p.descricaoErro = textOf(argv[5]);
+    session(ctx)->pendingInconsistencies.append(p);
+    sqlite3_result_null(ctx);
+}
+
+void bindOptionalText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    if (text.isNull())
+        sqlite3_bind_null(stmt, index);
+    else
+        sqlite3_bind_text(stmt, index, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+}
+
+void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    SessionContext *s = session(ctx);
+    sqlite3_stmt *stmt = s->statement(
+        "INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO"
+        " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!stmt)
+        return resultDbError(ctx, s->db());
+    for (const PendingInconsistency &p : std::as_const(s->pendingInconsistencies)) {
+        sqlite3_reset(stmt);
+        if (p.codigoEmpresa.isValid())
+            sqlite3_bind_int64(stmt, 1, p.codigoEmpresa.toLongLong());
+        else
+            sqlite3_bind_null(stmt, 1);
+        bindOptionalText(stmt, 2, p.data);
+        bindOptionalText(stmt, 3, p.chave);
+        bindOptionalText(stmt, 4, p.especie);
+        bindOptionalText(stmt, 5, p.documento);
+        bindOptionalText(stmt, 6, p.descricaoErro);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            return resultDbError(ctx, s->db());
+        }
+    }
+    sqlite3_reset(stmt);
+    sqlite3_result_null(ctx);
+}
+
+void zeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    session(ctx)->pendingInconsistencies.clear();
+    sqlite3_result_null(ctx);
+}
+
+void destroyContext(void *p)
+{
+    delete static_cast<SessionContext *>(p);
+}
+
+struct Routine
+{
+    const char *name;
+    int argc;
+    void (*fn)(sqlite3_context *, int, sqlite3_value **);
+    int flags;
+};
+
+} // namespace
+
+void registerServerRoutines(sqlite3 *db, SessionContext *context)
+{
+    // Used inside the staging view and its triggers, hence innocuous; the session id is the one
+    // function that owns the context.
+    const int innocuous = SQLITE_INNOCUOUS;
+    const int owner = sqlite3_create_function_v2(db, "TALVO_SESSAO_ID", 0, SQLITE_UTF8 | innocuous, context,
+                                                 sessionId, nullptr, nullptr, destroyContext);
+    if (owner != SQLITE_OK)
+        throw HostDbError(QStringLiteral("Não foi possível registrar as rotinas do servidor: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+
+    static const Routine routines[] = {
+        {"TALVO_SESSAO_NUMERO", 1, sessionNumber, SQLITE_INNOCUOUS},
+        {"TALVO_SESSAO_DATA", 1, sessionDate, SQLITE_INNOCUOUS},
+        {"USER", 0, user, 0},
+        {"SYSDATE", 0, sysdate, 0},
+        {"TALVO.PKG_TALVO.GET_EMPRESA", 0, getEmpresa, 0},
+        {"TALVO.PKG_TALVO.SET_EMPRESA", 1, setEmpresa, 0},
+        {"TALVO.SET_NLS_PARAMETERS", 0, setNlsParameters, 0},
+        {"TALVO.SET_ROLE", 2, setRole, 0},
+        {"TALVO.PERMISSAO_EMPRESA", 1, permissaoEmpresa, 0},
+        {"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA", 2, valorUltimaEntrada, 0},
+        {"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA", 5, valorUltimaEntrada, 0},
+        {"TALVO_MAT.CUSTO_MEDIO", 3, custoMedio, 0},
+        {"TALVO.PKG_ERRO.MENSAGEM_ERRO", 1, mensagemErro, 0},
+        {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA", 6, registraInconsistencia, 0},
+        {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, gravaInconsistencia, 0},
+        {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, zeraInconsistencia, 0},
+    };
+    for (const Routine &r : routines) {
+        if (sqlite3_create_function_v2(db, r.name, r.argc, SQLITE_UTF8 | r.flags, context, r.fn, nullptr, nullptr,
+                                       nullptr)
+            != SQLITE_OK)
+            throw HostDbError(QStringLiteral("Não foi possível registrar a rotina %1: %2")
+                                  .arg(QString::fromUtf8(r.name), QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+}
+
+} // namespace hostdb
