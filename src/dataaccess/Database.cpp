@@ -67,8 +67,12 @@ void Database::close()
 {
     closeDataSets();
     // An adopted handle belongs to the host: dropping it is all we may do.
-    if (m_state == State::OwnLogin && m_handle)
-        sqlite3_close_v2(m_handle);
+    if (m_state == State::OwnLogin && m_handle) {
+        if (m_logoutHandler)
+            m_logoutHandler(m_handle);
+        else
+            sqlite3_close_v2(m_handle);
+    }
     m_handle = nullptr;
     m_state = State::Closed;
     m_routines.clear();

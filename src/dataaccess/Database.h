@@ -23,6 +23,7 @@ class Database : public QObject
 public:
     enum class State { Closed, Adopted, OwnLogin };
     using LoginHandler = std::function<sqlite3 *(const ParamList &)>;
+    using LogoutHandler = std::function<void(sqlite3 *)>;
 
     explicit Database(QObject *parent = nullptr);
     ~Database() override;
@@ -37,6 +38,8 @@ public:
     void setParams(const ParamList &params);
 
     void setLoginHandler(LoginHandler handler) { m_loginHandler = std::move(handler); }
+    // Ends an own login; without one the handle is simply closed.
+    void setLogoutHandler(LogoutHandler handler) { m_logoutHandler = std::move(handler); }
 
     State state() const { return m_state; }
     bool connected() const { return m_state != State::Closed; }
@@ -66,6 +69,7 @@ private:
     QString m_alias;
     ParamList m_params;
     LoginHandler m_loginHandler;
+    LogoutHandler m_logoutHandler;
     State m_state = State::Closed;
     sqlite3 *m_handle = nullptr;
     QSet<QString> m_routines;
