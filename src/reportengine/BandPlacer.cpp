@@ -1,0 +1,79 @@
+#include "BandPlacer.h"
+
+#include "DisplayFormat.h"
+
+namespace report {
+
+namespace {
+
+const QString printTimeFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+
+} // namespace
+
+BandPlacer::BandPlacer(const Layout &layout, const RowSource &rows, const ReportContext &context,
+                       const TotalAccumulator &totals)
+    : m_layout(layout), m_rows(rows), m_context(context), m_totals(totals)
+{
+}
+
+int BandPlacer::columnOf(const LayoutItem &item)
+{
+    auto it = m_columns.constFind(&item);
+    if (it == m_columns.constEnd())
+        it = m_columns.insert(&item, m_rows.columnIndex(item.name));
+    return *it;
+}
+
+QString BandPlacer::fieldText(const LayoutItem &item, int row)
+{
+    const int column = columnOf(item);
+    if (column >= 0)
+        return row >= 0 ? DisplayFormat::format(m_rows.value(row, column), item.format, m_locale) : QString();
+    return DisplayFormat::format(m_context.fixedFields.value(item.name), item.format, m_locale);
+}
+
+void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel,
+                       DisplayPage &page)
+{
+    const QPointF origin(m_layout.marginMm, topMm);
+    for (const LayoutItem &item : band.items) {
+        const QRectF rect = item.box.translated(origin);
+        QString text;
+        switch (item.kind) {
+        case LayoutItem::Kind::Rule:
+            page.lines.append({QLineF(rect.topLeft(), rect.topRight()), 0.75, ref});
+            continue;
+        case LayoutItem::Kind::Image: {
+            const QImage image = m_context.images.value(item.name);
+            if (!image.isNull())
+                page.images.append({rect, image, item.name, ref});
+            continue;
+        }
+        case LayoutItem::Kind::Text:
+            text = item.text;
+            break;
+        case LayoutItem::Kind::Slot:
+            text = m_context.captions.value(item.name, item.text);
+            break;
+        case LayoutItem::Kind::Field:
+            text = fieldText(item, row);
+            break;
+        case LayoutItem::Kind::Total:
+            text = DisplayFormat::formatNumber(m_totals.sum(totalsLevel, item.name), item.format, m_locale);
+            break;
+        case LayoutItem::Kind::DateTime:
+            text = DisplayFormat::formatDateTime(m_context.printedAt,
+                                                 item.format.isEmpty() ? printTimeFormat : item.format, m_locale);
+            break;
+        case LayoutItem::Kind::PageNumber:
+            text = QString::number(page.number);
+            break;
+        }
+        // An empty text draws nothing, unless its box has a background of its own.
+        if (text.isEmpty() && !item.background.isValid())
+            continue;
+        page.texts.append({rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
+    }
+}
+
+} // namespace report

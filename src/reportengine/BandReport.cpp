@@ -1,0 +1,78 @@
+#include "BandReport.h"
+
+#include "PagePainter.h"
+#include "Paginator.h"
+#include "VectorRowSource.h"
+
+namespace report {
+
+BandReport::BandReport(Layout layout) : m_layout(std::move(layout))
+{
+    m_pages.pageSizeMm = m_layout.pageSizeMm;
+}
+
+QString BandReport::caption(const QString &slot) const
+{
+    if (const auto it = m_context.captions.constFind(slot); it != m_context.captions.constEnd())
+        return *it;
+    const auto designText = [&](const LayoutBand &band) -> std::optional<QString> {
+        for (const LayoutItem &item : band.items)
+            if (item.kind == LayoutItem::Kind::Slot && item.name == slot)
+                return item.text;
+        return std::nullopt;
+    };
+    for (const LayoutBand *band : {&m_layout.pageHeader, &m_layout.pageFooter, &m_layout.detail, &m_layout.summary})
+        if (auto text = designText(*band))
+            return *text;
+    for (const LayoutGroup &g : m_layout.groups) {
+        if (auto text = designText(g.header))
+            return *text;
+        if (auto text = designText(g.footer))
+            return *text;
+    }
+    return {};
+}
+
+bool BandReport::hasItem(LayoutItem::Kind kind, const QString &name) const
+{
+    const auto inBand = [&](const LayoutBand &band) {
+        return std::any_of(band.items.begin(), band.items.end(),
+                           [&](const LayoutItem &item) { return item.kind == kind && item.name == name; });
+    };
+    if (inBand(m_layout.pageHeader) || inBand(m_layout.pageFooter) || inBand(m_layout.detail)
+        || inBand(m_layout.summary))
+        return true;
+    return std::any_of(m_layout.groups.begin(), m_layout.groups.end(),
+                       [&](const LayoutGroup &g) { return inBand(g.header) || inBand(g.footer); });
+}
+
+void BandReport::setBeforeGroupHeader(std::function<void(int)> step)
+{
+    m_context.beforeGroupHeader = std::move(step);
+}
+
+bool BandReport::generate(const PageProgress &progress)
+{
+    m_generated = false;
+    m_pages = PageDisplayList{};
+    m_pages.pageSizeMm = m_layout.pageSizeMm;
+
+    if (m_beforePrint)
+        m_beforePrint();
+    m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
+
+    static const VectorRowSource noRows;
+    const RowSource &rows = m_rows ? *m_rows : noRows;
+    Paginator paginator(m_layout, rows, m_context);
+    m_generated = paginator.run(m_pages, progress);
+    return m_generated;
+}
+
+void BandReport::paintPage(int pageIndex, QPainter &painter, const QRectF &target) const
+{
+    if (pageIndex < 0 || pageIndex >= m_pages.pages.size())
+        return;
+    PagePainter(painter, m_pages.pageSizeMm, target).paint(m_pages.pages[pageIndex]);
+}
+
+} // namespace report

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Layout.h"
+#include "PageDisplayList.h"
+#include "PageSource.h"
+#include "ReportContext.h"
+#include "RowSource.h"
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+// A layout bound to its rows: the report that the preview, the printer and the PDF export draw.
+// Generating lays every page out into a display list; painting a page reads only that list.
+class BandReport : public PageSource
+{
+public:
+    explicit BandReport(Layout layout);
+
+    const Layout &layout() const { return m_layout; }
+    void setRowSource(std::shared_ptr<const RowSource> rows) { m_rows = std::move(rows); }
+
+    // Caption slots keep their text until given another; unset slots print their design caption.
+    void setCaption(const QString &slot, const QString &text) { m_context.captions.insert(slot, text); }
+    QString caption(const QString &slot) const;
+    void setImage(const QString &name, const QImage &image) { m_context.images.insert(name, image); }
+    QImage image(const QString &name) const { return m_context.images.value(name); }
+    void setFixedField(const QString &column, const db::Variant &value) { m_context.fixedFields.insert(column, value); }
+    bool hasItem(LayoutItem::Kind kind, const QString &name) const;
+
+    // The production time stamp; the system clock unless replaced.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Runs once each time the report starts producing, before its first page.
+    void setBeforePrint(std::function<void()> step) { m_beforePrint = std::move(step); }
+    // Runs each time a header of the group `groupIndex` is about to print.
+    void setBeforeGroupHeader(std::function<void(int groupIndex)> step);
+
+    bool generate(const PageProgress &progress = {}) override;
+    bool isGenerated() const override { return m_generated; }
+    int pageCount() const override { return int(m_pages.pages.size()); }
+    QSizeF pageSizeMm(int pageIndex) const override { return m_pages.pageSizeMm; }
+    void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override;
+
+    const PageDisplayList &displayList() const { return m_pages; }
+
+private:
+    Layout m_layout;
+    std::shared_ptr<const RowSource> m_rows;
+    ReportContext m_context;
+    std::function<QDateTime()> m_clock;
+    std::function<void()> m_beforePrint;
+    PageDisplayList m_pages;
+    bool m_generated = false;
+};
+
+} // namespace report

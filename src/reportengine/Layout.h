@@ -1,0 +1,39 @@
+#pragma once
+
+#include "LayoutBand.h"
+#include "LayoutGroup.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+// A band report definition: the page, its bands and groups. Plain data, loaded by LayoutLoader.
+struct Layout
+{
+    QString name;
+    QSizeF pageSizeMm{210, 297};
+    qreal marginMm = 6.35;
+    // Two-pass layouts measure their kept-together groups before placing anything.
+    int passes = 1;
+
+    LayoutBand pageHeader;
+    QVector<LayoutGroup> groups; // outermost first
+    LayoutBand detail;
+    LayoutBand summary;
+    LayoutBand pageFooter;
+
+    qreal printableWidth() const { return pageSizeMm.width() - 2 * marginMm; }
+    qreal bodyTop() const { return marginMm + pageHeader.height; }
+    qreal bodyBottom() const { return pageSizeMm.height() - marginMm - pageFooter.height; }
+    int groupIndex(const QString &groupName) const
+    {
+        for (int i = 0; i < groups.size(); ++i)
+            if (groups[i].name == groupName)
+                return i;
+        return -1;
+    }
+};
+
+} // namespace report

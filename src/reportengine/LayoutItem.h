@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FontSpec.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+namespace report {
+
+// One item of a band, placed in millimetres from the band's top-left corner.
+struct LayoutItem
+{
+    enum class Kind {
+        Text,       // fixed caption
+        Slot,       // caption filled at run time (grows to the right, never clipped)
+        Field,      // a column of the current row through a display format
+        Total,      // sum of a column over the rows of the enclosing group, or of the report in the summary
+        DateTime,   // when the report was produced
+        PageNumber, // the current page, from 1
+        Rule,       // horizontal line at the top of the box, across its width
+        Image,      // a picture stretched into the box
+    };
+
+    Kind kind = Kind::Text;
+    QString name;   // slot, column or image name; fixed text items keep their own text here
+    QString text;   // design caption of Text and Slot items
+    QString format; // display format of Field, Total and DateTime items
+    QRectF box;     // millimetres, relative to the band
+    FontSpec font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QColor background;  // invalid: transparent
+    bool clip = false;  // data fields are cut at their box; captions overflow as they grow
+};
+
+} // namespace report

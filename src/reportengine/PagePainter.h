@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DisplayPage.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace report {
+
+// Paints one page of a display list, scaled into a target rectangle of the painter. Font sizes and
+// line widths follow the scale, so the same code serves the screen, printers and PDF files.
+class PagePainter
+{
+public:
+    PagePainter(QPainter &painter, const QSizeF &pageSizeMm, const QRectF &target);
+
+    void paint(const DisplayPage &page);
+
+private:
+    struct ScaledFont
+    {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    QRectF toDevice(const QRectF &mm) const;
+    const ScaledFont &scaledFont(const FontSpec &spec);
+    void paintText(const DisplayText &text);
+
+    QPainter &m_painter;
+    QRectF m_target;
+    qreal m_scaleX;
+    qreal m_scaleY;
+    QHash<FontSpec, ScaledFont> m_fonts;
+};
+
+} // namespace report

@@ -1,0 +1,144 @@
+#include "Paginator.h"
+
+namespace report {
+
+namespace {
+
+// Band heights are sums of decimals of a millimetre; compare with a tolerance.
+constexpr qreal epsilon = 1e-6;
+
+} // namespace
+
+Paginator::Paginator(const Layout &layout, const RowSource &rows, ReportContext &context)
+    : m_layout(layout),
+      m_rows(rows),
+      m_context(context),
+      m_breaks(layout, rows),
+      m_totals(layout, rows),
+      m_placer(layout, rows, context, m_totals)
+{
+}
+
+Paginator::~Paginator() = default;
+
+bool Paginator::run(PageDisplayList &out, const PageProgress &progress)
+{
+    out = PageDisplayList{};
+    out.pageSizeMm = m_layout.pageSizeMm;
+    m_out = &out;
+    m_progress = progress;
+    m_openGroups = 0;
+
+    const int rowCount = m_rows.rowCount();
+    const int groupCount = int(m_layout.groups.size());
+    if (m_layout.passes > 1)
+        m_planner = std::make_unique<KeptGroupPlanner>(m_layout, m_rows, m_breaks);
+
+    try {
+        startPage(rowCount > 0 ? 0 : -1);
+        for (int row = 0; row < rowCount; ++row) {
+            const int breakLevel = m_breaks.firstBreakLevel(row);
+            if (row > 0)
+                for (int level = groupCount - 1; level >= breakLevel; --level)
+                    placeGroupFooter(level, row - 1);
+            for (int level = breakLevel; level < groupCount; ++level)
+                placeGroupHeader(level, row);
+            m_totals.add(row);
+            place(m_layout.detail, {BandRef::Kind::Detail, -1}, row, m_totals.reportLevel());
+        }
+        // A report without rows is its one page with header and footer; there is nothing to total.
+        if (rowCount > 0) {
+            for (int level = groupCount - 1; level >= 0; --level)
+                placeGroupFooter(level, rowCount - 1);
+            place(m_layout.summary, {BandRef::Kind::Summary, -1}, rowCount - 1, m_totals.reportLevel());
+        }
+        finishPage();
+    } catch (const Cancelled &) {
+        out = PageDisplayList{};
+        out.pageSizeMm = m_layout.pageSizeMm;
+        return false;
+    }
+    return true;
+}
+
+void Paginator::startPage(int row)
+{
+    DisplayPage &page = m_out->pages.emplace_back();
+    page.number = int(m_out->pages.size());
+    const int totalsLevel = m_totals.reportLevel();
+    m_placer.place(m_layout.pageHeader, {BandRef::Kind::PageHeader, -1}, m_layout.marginMm, row, totalsLevel, page);
+    m_placer.place(m_layout.pageFooter, {BandRef::Kind::PageFooter, -1}, m_layout.bodyBottom(), row, totalsLevel,
+                   page);
+    m_y = m_layout.bodyTop();
+    m_bodyEmpty = true;
+    reprintOpenHeaders(row);
+}
+
+void Paginator::finishPage()
+{
+    if (m_progress && !m_progress(int(m_out->pages.size())))
+        throw Cancelled{};
+}
+
+void Paginator::reprintOpenHeaders(int row)
+{
+    for (int level = 0; level < m_openGroups; ++level) {
+        if (m_context.beforeGroupHeader)
+            m_context.beforeGroupHeader(level);
+        place(m_layout.groups[level].header, {BandRef::Kind::GroupHeader, level}, row, level);
+    }
+    m_bodyEmpty = true;
+}
+
+qreal Paginator::openHeadersHeight(int levels) const
+{
+    qreal h = 0;
+    for (int level = 0; level < levels; ++level)
+        h += m_layout.groups[level].header.height;
+    return h;
+}
+
+void Paginator::placeGroupHeader(int level, int row)
+{
+    m_totals.reset(level);
+    m_openGroups = level;
+    const LayoutGroup &group = m_layout.groups[level];
+    if (group.keepTogether && m_planner && !m_bodyEmpty) {
+        const qreal height = m_planner->heightAt(level, row);
+        const qreal room = m_layout.bodyBottom() - m_layout.bodyTop() - openHeadersHeight(level);
+        if (m_y + height > m_layout.bodyBottom() + epsilon && height <= room + epsilon) {
+            finishPage();
+            startPage(row);
+        }
+    }
+    if (m_context.beforeGroupHeader)
+        m_context.beforeGroupHeader(level);
+    place(group.header, {BandRef::Kind::GroupHeader, level}, row, level);
+    m_openGroups = level + 1;
+}
+
+void Paginator::placeGroupFooter(int level, int row)
+{
+    // The group is still open while its footer prints: a footer pushed to a new page brings the
+    // group's header along.
+    m_openGroups = level + 1;
+    place(m_layout.groups[level].footer, {BandRef::Kind::GroupFooter, level}, row, level);
+    m_openGroups = level;
+}
+
+void Paginator::place(const LayoutBand &band, BandRef ref, int row, int totalsLevel)
+{
+    if (band.height <= 0 && band.items.isEmpty())
+        return;
+    // A band taller than the free body of a fresh page is placed anyway (and cut by the footer)
+    // rather than pushed from page to page forever.
+    if (m_y + band.height > m_layout.bodyBottom() + epsilon && !m_bodyEmpty) {
+        finishPage();
+        startPage(row);
+    }
+    m_placer.place(band, ref, m_y, row, totalsLevel, m_out->pages.last());
+    m_y += band.height;
+    m_bodyEmpty = false;
+}
+
+} // namespace report

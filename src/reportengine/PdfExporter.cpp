@@ -1,0 +1,64 @@
+#include "PdfExporter.h"
+
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+bool failWith(QString *errorMessage, const QString &message)
+{
+    if (errorMessage)
+        *errorMessage = message;
+    return false;
+}
+
+} // namespace
+
+bool PdfExporter::exportToFile(PageSource &source, const QString &fileName, const PageProgress &progress,
+                               QString *errorMessage)
+{
+    if (!source.isGenerated() && !source.generate(progress))
+        return failWith(errorMessage, QStringLiteral("Geração do relatório cancelada."));
+
+    // QSaveFile writes beside the target and renames only on commit.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failWith(errorMessage,
+                        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+
+    QPdfWriter writer(&file);
+    writer.setCreator(QCoreApplication::applicationName());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(source.pageSizeMm(0), QPageSize::Millimeter));
+
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        file.cancelWriting();
+        return failWith(errorMessage, QStringLiteral("Não foi possível iniciar o arquivo PDF %1.").arg(fileName));
+    }
+    const int pages = source.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) {
+            writer.setPageSize(QPageSize(source.pageSizeMm(i), QPageSize::Millimeter));
+            writer.newPage();
+        }
+        source.paintPage(i, painter, QRectF(0, 0, writer.width(), writer.height()));
+        if (progress && !progress(i + 1)) {
+            painter.end();
+            file.cancelWriting();
+            return failWith(errorMessage, QStringLiteral("Exportação cancelada."));
+        }
+    }
+    painter.end();
+    if (!file.commit())
+        return failWith(errorMessage,
+                        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,23 @@
+#include "QueryRowSource.h"
+
+#include "dataaccess/Query.h"
+
+namespace report {
+
+QStringList QueryRowSource::columnNames() const
+{
+    return m_query && m_query->isActive() ? m_query->fieldNames() : QStringList{};
+}
+
+int QueryRowSource::rowCount() const
+{
+    // A closed query has no rows to print; the report then gives its one empty page.
+    return m_query && m_query->isActive() ? m_query->recordCount() : 0;
+}
+
+const db::Variant &QueryRowSource::value(int row, int column) const
+{
+    return m_query->row(row).at(column);
+}
+
+} // namespace report

@@ -1,0 +1,58 @@
+#include "TotalAccumulator.h"
+
+namespace report {
+
+namespace {
+
+void collectTotals(const LayoutBand &band, QStringList &columns)
+{
+    for (const LayoutItem &item : band.items)
+        if (item.kind == LayoutItem::Kind::Total && !columns.contains(item.name.toUpper()))
+            columns.append(item.name.toUpper());
+}
+
+} // namespace
+
+TotalAccumulator::TotalAccumulator(const Layout &layout, const RowSource &rows)
+    : m_rows(rows), m_levels(int(layout.groups.size()) + 1)
+{
+    QStringList columns;
+    for (const LayoutGroup &g : layout.groups) {
+        collectTotals(g.header, columns);
+        collectTotals(g.footer, columns);
+    }
+    collectTotals(layout.summary, columns);
+    for (int i = 0; i < columns.size(); ++i) {
+        m_slotOfColumn.insert(columns[i], i);
+        m_sourceColumn.append(rows.columnIndex(columns[i]));
+    }
+    m_sums.fill(QVector<double>(columns.size(), 0.0), m_levels);
+}
+
+void TotalAccumulator::reset(int level)
+{
+    m_sums[level].fill(0.0);
+}
+
+void TotalAccumulator::add(int row)
+{
+    for (int slot = 0; slot < m_sourceColumn.size(); ++slot) {
+        const int column = m_sourceColumn[slot];
+        if (column < 0)
+            continue;
+        const db::Variant &v = m_rows.value(row, column);
+        if (v.isNull())
+            continue;
+        const double d = v.toDouble();
+        for (QVector<double> &level : m_sums)
+            level[slot] += d;
+    }
+}
+
+double TotalAccumulator::sum(int level, const QString &column) const
+{
+    const int slot = m_slotOfColumn.value(column.toUpper(), -1);
+    return slot < 0 ? 0.0 : m_sums.at(level).at(slot);
+}
+
+} // namespace report
