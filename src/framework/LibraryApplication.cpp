@@ -1,0 +1,104 @@
+#include "framework/LibraryApplication.h"
+
+#include "framework/OkMessage.h"
+
+#include <QApplication>
+
+namespace {
+LibraryApplication *current = nullptr;
+
+LibraryApplication::ExceptionHandler &exceptionHandler()
+{
+    static LibraryApplication::ExceptionHandler handler;
+    return handler;
+}
+
+// QApplication keeps references to its arguments for its whole life.
+int applicationArgc = 1;
+char applicationName[] = "talvo";
+char *applicationArgv[] = {applicationName, nullptr};
+} // namespace
+
+LibraryApplication::LibraryApplication()
+{
+    if (!QApplication::instance())
+        m_ownApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+    current = this;
+}
+
+LibraryApplication::~LibraryApplication()
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_windows))
+        delete window.data();
+    m_windows.clear();
+    if (current == this)
+        current = nullptr;
+    m_ownApplication.reset();
+}
+
+LibraryApplication *LibraryApplication::instance()
+{
+    return current;
+}
+
+void LibraryApplication::adopt(QWidget *window)
+{
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+}
+
+int LibraryApplication::ownedWindowCount() const
+{
+    int count = 0;
+    for (const QPointer<QWidget> &window : m_windows)
+        if (window)
+            ++count;
+    return count;
+}
+
+void LibraryApplication::release(QWidget *window)
+{
+    if (!window)
+        return;
+    window->hide();
+    window->deleteLater();
+}
+
+void LibraryApplication::setOnException(ExceptionHandler handler)
+{
+    exceptionHandler() = std::move(handler);
+}
+
+void LibraryApplication::handleException(const std::exception_ptr &failure) noexcept
+{
+    try {
+        if (exceptionHandler()) {
+            exceptionHandler()(failure);
+            return;
+        }
+    } catch (...) {
+        // The handler could not report it (typically the connection it needs is the one that
+        // failed): the user still sees the original failure.
+    }
+    try {
+        showDefaultError(failure);
+    } catch (...) {
+    }
+}
+
+void LibraryApplication::showDefaultError(const std::exception_ptr &failure)
+{
+    showOkMessage(QMessageBox::Critical, failureText(failure));
+}
+
+QString LibraryApplication::failureText(const std::exception_ptr &failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Erro desconhecido.");
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+// The library's application object: the hidden owner of its long-lived windows and the holder of the
+// application-wide exception event. Inside a host that runs no Qt application of its own it creates
+// one, and destroys it again last.
+class LibraryApplication
+{
+public:
+    using ExceptionHandler = std::function<void(const std::exception_ptr &failure)>;
+
+    LibraryApplication();
+    ~LibraryApplication(); // destroys the windows it still owns, then the Qt application it created
+    LibraryApplication(const LibraryApplication &) = delete;
+    LibraryApplication &operator=(const LibraryApplication &) = delete;
+
+    // The object of the loaded library; null before load and after unload.
+    static LibraryApplication *instance();
+
+    // The window stays a top-level window and is destroyed with the application object unless it
+    // has been destroyed earlier.
+    void adopt(QWidget *window);
+    int ownedWindowCount() const;
+
+    // Releases a window for one use: it is destroyed once the pending events have been handled, so
+    // that a handler of the window itself can release it.
+    static void release(QWidget *window);
+
+    // The application-wide exception event. An empty handler restores the default one, a plain
+    // error message with the failure's text.
+    static void setOnException(ExceptionHandler handler);
+    // Passes one failure to the handler. Never throws: a failure of the handler itself falls back to
+    // the plain message with the original failure's text.
+    static void handleException(const std::exception_ptr &failure) noexcept;
+    static void showDefaultError(const std::exception_ptr &failure);
+    static QString failureText(const std::exception_ptr &failure);
+
+private:
+    std::unique_ptr<QApplication> m_ownApplication;
+    QList<QPointer<QWidget>> m_windows;
+};

@@ -1,0 +1,22 @@
+#include "PageNumberFromValue.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <stdexcept>
+
+namespace preview {
+
+int pageNumberFromValue(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString text = locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    bool ok = false;
+    const int page = locale.toInt(text, &ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' não é um número inteiro válido.").arg(text).toStdString());
+    return page;
+}
+
+} // namespace preview

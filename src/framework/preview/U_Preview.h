@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TNumEdit;
+
+namespace report { class PageSource; }
+namespace preview { class PageViewer; }
+
+// The report preview: shows a generated report page by page, moves through its pages, jumps to a
+// typed page, zooms, prints and closes. Created for one report run, shown once, then released.
+class TF_Preview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+
+    // Shows the report and runs the window modally; returns when the window closes. The report is
+    // generated when the page box first receives the focus.
+    void Execute(report::PageSource &report);
+    // The report the viewer shows, without running the window (Execute does this first).
+    void setReport(report::PageSource &report);
+
+    bool Executed() const { return m_executed; }
+
+    // Components, named as the window's objects.
+    QToolBar *ToolBar1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QAction *ToolButton7;
+    QFrame *Panel4;
+    QFrame *Panel2;
+    QLabel *Label2;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    TNumEdit *NumEdit1;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    QFrame *Panel3;
+    QLabel *Label3;
+    QComboBox *AdrockComboBox1;
+    preview::PageViewer *ppViewer1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *N1;
+    QAction *Irparapgina1;
+    QAction *Zoom1;
+    QAction *N3;
+    QAction *Sair1;
+
+    // Handlers.
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    QFrame *buildPagination();
+    QFrame *buildZoom();
+    void buildStatusBar();
+    void buildPopupMenu();
+    void connectHandlers();
+
+    bool m_executed = false;
+};
