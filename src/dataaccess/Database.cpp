@@ -10,8 +10,9 @@ namespace db {
 namespace {
 QList<Database *> &registry()
 {
-    static QList<Database *> all;
-    return all;
+    // Never destroyed: connections may outlive static destruction when a plug-in unloads.
+    static auto *all = new QList<Database *>;
+    return *all;
 }
 } // namespace
 

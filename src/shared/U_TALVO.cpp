@@ -155,7 +155,7 @@ void InsereClausulaIn(int chave, const db::Variant &valor)
     case T::Date:
         coluna = QStringLiteral("DATA )");
         break;
-    case T::String: case T::WideString:
+    case T::String:
         coluna = QStringLiteral("CARACTER ) ");
         break;
     default:

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the library's own login connects and with which credentials. These are deployment settings,
+// never built in: they come from the environment (TALVO_SERVER_NAME, TALVO_USER_NAME, TALVO_PASSWORD,
+// TALVO_ROLE_PASSWORD) or from an INI file (section [Conexao], keys ServerName, UserName, Password,
+// RolePassword) named by TALVO_SETTINGS_FILE or, failing that, "talvo-conexao.ini" beside the host's
+// executable. The environment wins over the file. No value is ever written to a log or a message.
+struct DeploymentSettings
+{
+    QString serverName;
+    QString userName;
+    QString password;
+    QString rolePassword;
+
+    static DeploymentSettings load();
+    static QString defaultFile();
+};

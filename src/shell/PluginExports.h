@@ -1,0 +1,23 @@
+#pragma once
+
+// The C interface the host loads by name. Every export returns 0 on success and a non-zero status
+// when it failed; the failure's message is then available from LibUltimoErro until the next call.
+// Hosts that ignore the results are unaffected. Nothing else ever leaves an export.
+
+#include <cstdint>
+
+extern "C" {
+typedef int (*DBSyncFn)(std::uintptr_t unused1, std::uintptr_t connectionHandle, std::uintptr_t unused3);
+typedef int (*ExFRConsumoObjetoCustoFn)(std::uintptr_t unused, std::uintptr_t modal);
+typedef int (*LibExitFn)();
+typedef const char *(*LibUltimoErroFn)();
+}
+
+namespace plugin {
+constexpr int Ok = 0;
+constexpr int Failed = 1;
+constexpr const char *DBSyncName = "DBSync";
+constexpr const char *ExFRConsumoObjetoCustoName = "Ex_F_RConsumoObjetoCusto";
+constexpr const char *LibExitName = "LibExit";
+constexpr const char *LibUltimoErroName = "LibUltimoErro";
+} // namespace plugin

@@ -1,0 +1,88 @@
+#include "shell/LibraryMain.h"
+#include "shell/U_Datamodule_Library.h"
+
+#include "support/HostDbFixture.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// The library as the host sees it after loading: its own connection, not yet bound.
+struct Binding : ::testing::Test
+{
+    TempDir dir;
+    sqlite3 *host = nullptr;
+    Binding()
+    {
+        hostdb::createSchema(dir.path());
+        host = hostdb::openSession(dir.path(), QStringLiteral("ANA.SILVA"));
+        LibraryMain::load();
+    }
+    ~Binding() override
+    {
+        LibraryMain::libExit();
+        LibraryMain::unload();
+        hostdb::closeSession(host);
+    }
+    void writeRows(const QString &values)
+    {
+        HostDbFixture::execOn(host, QStringLiteral("INSERT INTO TALVO.talvo_session (name, c_value, n_value) VALUES ") + values);
+    }
+    QString scalar(const QString &sql) { return HostDbFixture::scalarOn(host, sql); }
+    db::Database *database() { return DataModule_Library->Database1; }
+    int language() { return DataModule_Library->siLangDispatcher_Main->activeLanguage(); }
+};
+
+} // namespace
+
+TEST_F(Binding, TakesOverTheMarkedRowsAndTheLanguage)
+{
+    writeRows(QStringLiteral("('*BDE*LANGUAGE', '2', 2), ('*BDE*DEFAULT COMPANY', '3', 1), ('DO_ERP', 'x', 3)"));
+    LibraryMain::dbSync(host);
+    EXPECT_EQ(database()->state(), db::Database::State::Adopted);
+    EXPECT_EQ(database()->handle(), host);
+    EXPECT_EQ(database()->params().lines(), (QStringList{"DEFAULT COMPANY=3", "LANGUAGE=2"}));
+    EXPECT_EQ(language(), 2);
+    EXPECT_EQ(scalar("SELECT group_concat(name) FROM TALVO.talvo_session"), "DO_ERP");
+
+    // A second binding finds no rows (the first took them): empty parameters, language 1.
+    LibraryMain::dbSync(host);
+    EXPECT_TRUE(database()->params().isEmpty());
+    EXPECT_EQ(language(), 1);
+    EXPECT_EQ(database()->state(), db::Database::State::Adopted);
+}
+
+TEST_F(Binding, LanguageThatIsNotANumberIsOne)
+{
+    writeRows(QStringLiteral("('*BDE*LANGUAGE', 'Português', 1)"));
+    LibraryMain::dbSync(host);
+    EXPECT_EQ(language(), 1);
+}
+
+TEST_F(Binding, ExitDropsTheHandleAndLeavesTheHostSessionWorking)
+{
+    LibraryMain::dbSync(host);
+    LibraryMain::libExit();
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(sqlite3_next_stmt(host, nullptr), nullptr);
+    EXPECT_EQ(scalar("SELECT DUMMY FROM TALVO.DUAL"), "X");
+}
+
+TEST_F(Binding, ReportRequestWithoutTheModalByteNeitherWaitsNorWarns)
+{
+    LibraryMain::dbSync(host);
+    int dialogs = 0;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            ++dialogs;
+            w->close();
+        }
+    });
+    watchdog.start(50);
+    LibraryMain::exFRConsumoObjetoCusto(0x100); // only the lowest byte counts
+    LibraryMain::exFRConsumoObjetoCusto(0x101); // clocks agree: no warning
+    EXPECT_EQ(dialogs, 0);
+}
