@@ -65,15 +65,18 @@ void SessionContext::finalizeStatements()
     m_statements.clear();
 }
 
-quint64 SessionContext::dataStamp() const
+quint64 SessionContext::dataStamp()
 {
-    // The file's data version moves with commits of any connection; total changes cover this
-    // connection's uncommitted writes.
+    // PRAGMA data_version moves with commits of other connections (it opens a read of the file, so
+    // it sees them even when the calling statement reads no table of that schema); total changes
+    // cover this connection's own writes.
     quint64 stamp = quint64(sqlite3_total_changes64(m_db));
-    for (const char *schema : {"TALVO", "TALVO_MAT"}) {
-        unsigned int version = 0;
-        if (sqlite3_file_control(m_db, schema, SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK)
-            stamp = stamp * 1000003u + version;
+    for (const char *sql : {"PRAGMA TALVO.data_version", "PRAGMA TALVO_MAT.data_version"}) {
+        sqlite3_stmt *stmt = statement(sql);
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            stamp = stamp * 1000003u + quint64(sqlite3_column_int64(stmt, 0));
+        if (stmt)
+            sqlite3_reset(stmt);
     }
     return stamp;
 }

@@ -57,7 +57,7 @@ public:
     Memo &memo();
 
 private:
-    quint64 dataStamp() const;
+    quint64 dataStamp();
 
     sqlite3 *m_db;
     QString m_login;
