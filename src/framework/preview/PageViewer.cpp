@@ -1,6 +1,7 @@
 #include "PageViewer.h"
 
 #include "ReportProgress.h"
+#include "framework/Guard.h"
 #include "reportengine/PageSource.h"
 
 #include <QEvent>
@@ -15,16 +16,6 @@ namespace preview {
 namespace {
 // Every layout of the library is A4 portrait; used before a report has pages.
 const QSizeF kA4Mm(210, 297);
-
-void routeFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    } catch (...) {
-    }
-}
 } // namespace
 
 PageViewer::PageViewer(QWidget *parent)
@@ -213,7 +204,7 @@ void PageViewer::renderPage(QSize size)
 
 void PageViewer::reportPaintFailure(std::exception_ptr failure)
 {
-    QTimer::singleShot(0, this, [failure] { routeFailure(failure); });
+    QTimer::singleShot(0, this, [failure] { runGuarded([failure] { std::rethrow_exception(failure); }); });
 }
 
 void PageViewer::paintEvent(QPaintEvent *)

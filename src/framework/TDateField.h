@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
+
+// A date typed as "dd/mm/yyyy" into a mask, or picked from a calendar that drops down from the
+// button beside it (also with Alt+Down or F4). The field may be blank, or hold a partly typed or
+// impossible date: `hasValidDate` tells.
+class TDateField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TDateField(QWidget *parent = nullptr);
+
+    bool hasValidDate() const;
+    bool isBlank() const;
+    // A null date when the field holds no valid date.
+    QDate date() const;
+    // A null date blanks the field.
+    void setDate(const QDate &date);
+    void clear();
+
+    QLineEdit *lineEdit() const { return m_edit; }
+
+    void showCalendar();
+
+signals:
+    void dateChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pickDate(const QDate &date);
+
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar = nullptr;
+};

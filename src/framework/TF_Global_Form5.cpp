@@ -1,0 +1,12 @@
+#include "framework/TF_Global_Form5.h"
+
+#include "framework/ToolBarStrip.h"
+
+TF_Global_Form5::TF_Global_Form5(QWidget *parent)
+    : LibraryForm(parent)
+{
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    resize(398, 210);
+    ToolBar1 = toolBarStrip()->toolBar();
+}

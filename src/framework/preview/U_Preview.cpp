@@ -1,0 +1,426 @@
+#include "U_Preview.h"
+
+#include "MenuShortcutFilter.h"
+#include "PageNumberFromValue.h"
+#include "PageViewer.h"
+#include "framework/Guard.h"
+#include "framework/TNumEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QToolButton *toolBarButton(QWidget *parent, const char *name, const QString &caption,
+                           const QString &hint, const QIcon &glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 50);
+    button->setFocusPolicy(Qt::NoFocus);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, kNavy);
+    button->setPalette(palette);
+    return button;
+}
+
+QToolButton *pageButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setAutoRaise(true);
+    button->setFixedSize(25, 25);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFrame *groupPanel(QWidget *parent, const char *name, QSize size)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedSize(size);
+    return panel;
+}
+
+QLabel *groupCaption(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+    return label;
+}
+
+QAction *menuEntry(QMenu *menu, const char *name, const QString &text, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction *menuSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    // Creation order is the focus order: the page box is the first control that takes the focus.
+    buildToolBar();
+    ppViewer1 = new preview::PageViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    buildStatusBar();
+    buildPopupMenu();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(Panel1);
+
+    connectHandlers();
+}
+
+void TF_Preview::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    ToolBar1->setMovable(false);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar#ToolBar1 { background: white; border: none; border-bottom: 1px solid gray; }"));
+
+    B_Sair = toolBarButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                           style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Imprime = toolBarButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"),
+                              QIcon::fromTheme(QStringLiteral("document-print"),
+                                               style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    ToolBar1->addWidget(B_Sair);
+    ToolBar1->addWidget(B_Imprime);
+    ToolButton7 = ToolBar1->addSeparator();
+    ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+
+    Panel4 = new QFrame(ToolBar1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedSize(543, 50);
+    auto *groups = new QHBoxLayout(Panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->setSpacing(2);
+    groups->addWidget(buildPagination());
+    groups->addWidget(buildZoom());
+    groups->addStretch(1);
+    ToolBar1->addWidget(Panel4);
+}
+
+QFrame *TF_Preview::buildPagination()
+{
+    Panel2 = groupPanel(Panel4, "Panel2", QSize(155, 49));
+    Label2 = groupCaption(Panel2, "Label2", QStringLiteral("Paginação"));
+    SpeedButton3 = pageButton(Panel2, "SpeedButton3", QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
+    SpeedButton4 = pageButton(Panel2, "SpeedButton4", QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setFixedSize(34, 24);
+    NumEdit1->setAlignment(Qt::AlignHCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setValue(1);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    QFont font = NumEdit1->font();
+    font.setBold(true);
+    font.setPointSize(10);
+    NumEdit1->setFont(font);
+
+    SpeedButton5 = pageButton(Panel2, "SpeedButton5", QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
+    SpeedButton6 = pageButton(Panel2, "SpeedButton6", QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+
+    auto *column = new QVBoxLayout(Panel2);
+    column->setContentsMargins(3, 1, 3, 2);
+    column->setSpacing(1);
+    column->addWidget(Label2);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(1);
+    for (QWidget *control : {static_cast<QWidget *>(SpeedButton3), static_cast<QWidget *>(SpeedButton4),
+                             static_cast<QWidget *>(NumEdit1), static_cast<QWidget *>(SpeedButton5),
+                             static_cast<QWidget *>(SpeedButton6)})
+        row->addWidget(control);
+    column->addLayout(row);
+    return Panel2;
+}
+
+QFrame *TF_Preview::buildZoom()
+{
+    Panel3 = groupPanel(Panel4, "Panel3", QSize(138, 49));
+    Label3 = groupCaption(Panel3, "Label3", QStringLiteral("Zoom"));
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false); // the user can only pick an entry
+    AdrockComboBox1->setFixedWidth(124);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"),
+                               QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
+                               QStringLiteral("100%"), QStringLiteral("150%")});
+
+    auto *column = new QVBoxLayout(Panel3);
+    column->setContentsMargins(3, 1, 3, 2);
+    column->setSpacing(1);
+    column->addWidget(Label3);
+    column->addWidget(AdrockComboBox1, 0, Qt::AlignHCenter);
+    return Panel3;
+}
+
+void TF_Preview::buildStatusBar()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont font = L_Status->font();
+    font.setBold(true);
+    L_Status->setFont(font);
+    QPalette palette = L_Status->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    L_Status->setPalette(palette);
+    auto *layout = new QHBoxLayout(Panel1);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(L_Status);
+}
+
+void TF_Preview::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Imprime1 = menuEntry(PopupMenu1, "Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1 = menuSeparator(PopupMenu1, "N1");
+    Irparapgina1 = menuEntry(PopupMenu1, "Irparapgina1", QStringLiteral("Ir para página ..."),
+                             QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = menuEntry(PopupMenu1, "Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    N3 = menuSeparator(PopupMenu1, "N3");
+    Sair1 = menuEntry(PopupMenu1, "Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+
+    // As the window's context menu its keys work wherever the focus is inside the window.
+    const QList<QAction *> entries{Imprime1, Irparapgina1, Zoom1, Sair1};
+    addActions(entries);
+    auto *filter = new preview::MenuShortcutFilter(entries, this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(filter);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+void TF_Preview::connectHandlers()
+{
+    NumEdit1->installEventFilter(this);
+    guardedConnect(NumEdit1, &TNumEdit::entered, this, &TF_Preview::NumEdit1Enter);
+    guardedConnect(NumEdit1, &TNumEdit::exited, this, &TF_Preview::NumEdit1Exit);
+    guardedConnect(NumEdit1, &TNumEdit::keyDown, this, &TF_Preview::NumEdit1KeyDown);
+    guardedConnect(AdrockComboBox1, &QComboBox::activated, this, &TF_Preview::AdrockComboBox1Change);
+    guardedConnect(ppViewer1, &preview::PageViewer::pageChanged, this, &TF_Preview::ppViewer1PageChange);
+    guardedConnect(ppViewer1, &preview::PageViewer::statusChanged, this, &TF_Preview::ppViewer1StatusChange);
+    guardedConnect(SpeedButton3, &QToolButton::clicked, this, &TF_Preview::SpeedButton3Click);
+    guardedConnect(SpeedButton4, &QToolButton::clicked, this, &TF_Preview::SpeedButton4Click);
+    guardedConnect(SpeedButton5, &QToolButton::clicked, this, &TF_Preview::SpeedButton5Click);
+    guardedConnect(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
+    guardedConnect(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
+    guardedConnect(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
+    guardedConnect(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
+    guardedConnect(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
+    guardedConnect(Zoom1, &QAction::triggered, this, &TF_Preview::Zoom1Click);
+    guardedConnect(Sair1, &QAction::triggered, this, &TF_Preview::Sair1Click);
+}
+
+void TF_Preview::setReport(report::PageSource &report)
+{
+    ppViewer1->setReport(&report);
+}
+
+void TF_Preview::Execute(report::PageSource &report)
+{
+    setReport(report);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runGuarded([this] { FormShow(); });
+}
+
+bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page box reports no enter when the focus only comes back with its window; but when the
+    // window first shows, that is the page box's first focus, and the report is generated then.
+    if (watched == NumEdit1 && event->type() == QEvent::FocusIn && !m_executed
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+        runGuarded([this] { NumEdit1Enter(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::FormShow()
+{
+    m_executed = false;
+    // Matches the viewer's initial zoom; set in code, it changes no zoom.
+    AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (m_executed)
+        return;
+    // Marked before generating: the progress shown while generating processes events, and a focus
+    // coming back meanwhile must not start a second generation.
+    m_executed = true;
+    try {
+        ppViewer1->generate();
+    } catch (...) {
+        m_executed = false;
+        throw;
+    }
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    ppViewer1->gotoPage(preview::pageNumberFromValue(NumEdit1->Value()));
+}
+
+void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    QScrollBar *vertical = ppViewer1->verticalScrollBar();
+    QScrollBar *horizontal = ppViewer1->horizontalScrollBar();
+    const int bottom = vertical->maximum();
+    const bool onlyCtrl = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                          == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_PageUp:
+        if (vertical->value() == 0) {
+            ppViewer1->priorPage();
+            vertical->setValue(vertical->maximum());
+        } else {
+            vertical->setValue(vertical->value() - 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (vertical->value() == bottom) {
+            ppViewer1->nextPage();
+            vertical->setValue(0);
+        } else {
+            vertical->setValue(vertical->value() + 10 * vertical->singleStep());
+        }
+        break;
+    case Qt::Key_Home:
+        if (onlyCtrl)
+            ppViewer1->firstPage();
+        else
+            vertical->setValue(0);
+        break;
+    case Qt::Key_End:
+        if (onlyCtrl)
+            ppViewer1->lastPage();
+        else
+            vertical->setValue(bottom);
+        break;
+    case Qt::Key_Up:
+        vertical->setValue(vertical->value() - vertical->singleStep());
+        break;
+    case Qt::Key_Down:
+        vertical->setValue(vertical->value() + vertical->singleStep());
+        break;
+    case Qt::Key_Left:
+        horizontal->setValue(horizontal->value() - horizontal->singleStep());
+        break;
+    case Qt::Key_Right:
+        horizontal->setValue(horizontal->value() + horizontal->singleStep());
+        break;
+    default:
+        break;
+    }
+    // The key is not consumed: the page box acts on it as well.
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    const QString entry = AdrockComboBox1->currentText();
+    if (entry == QLatin1String("Largura da Página"))
+        ppViewer1->setZoomSetting(preview::ZoomSetting::zsPageWidth);
+    else if (entry == QLatin1String("Página Inteira"))
+        ppViewer1->setZoomSetting(preview::ZoomSetting::zsWholePage);
+    else if (entry == QLatin1String("Tamanho Normal"))
+        ppViewer1->setZoomPercentage(100);
+    else if (entry.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const int percentage = entry.chopped(1).toInt(&ok);
+        if (ok && percentage > 0)
+            ppViewer1->setZoomPercentage(percentage);
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::ppViewer1PageChange()
+{
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange()
+{
+    L_Status->setText(ppViewer1->status());
+}
+
+void TF_Preview::SpeedButton3Click() { ppViewer1->firstPage(); }
+void TF_Preview::SpeedButton4Click() { ppViewer1->priorPage(); }
+void TF_Preview::SpeedButton5Click() { ppViewer1->nextPage(); }
+void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
+
+void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
+void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::Imprime1Click() { B_Imprime->click(); }
+void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
+void TF_Preview::Sair1Click() { B_Sair->click(); }
