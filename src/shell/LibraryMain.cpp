@@ -4,41 +4,22 @@
 #include "U_Datamodule_Library.h"
 
 #include "dataaccess/ParamList.h"
+#include "framework/LibraryApplication.h"
+#include "framework/OkMessage.h"
 #include "shared/U_TALVO.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
+
+#include <memory>
 
 TDataModule_Library *DataModule_Library = nullptr;
 QPointer<QWidget> F_RConsumoObjetoCusto;
 
 namespace {
 
-QObject *g_application = nullptr;
-QApplication *g_ownApplication = nullptr;
-
-// Hosts without a Qt application of their own still get one for the library's windows.
-void ensureQtApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "talvo-plugin";
-    static char *argv[] = {name, nullptr};
-    g_ownApplication = new QApplication(argc, argv);
-}
-
-void showFailure(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
-    } catch (...) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), QStringLiteral("Erro desconhecido."));
-    }
-}
+// Raw pointers on purpose: the load step runs before, and the unload step after, the C++ statics.
+LibraryApplication *g_application = nullptr;
+QObject *g_moduleOwner = nullptr;
 
 template<typename T>
 void release(T *&reference)
@@ -52,27 +33,27 @@ void release(T *&reference)
 
 namespace LibraryMain {
 
-QObject *application()
+LibraryApplication *application()
 {
     return g_application;
 }
 
 void load()
 {
-    ensureQtApplication();
-    g_application = new QObject;
-    g_application->setObjectName(QStringLiteral("LibraryApplication"));
-    DataModule_Library = new TDataModule_Library(g_application, showFailure);
+    // The application object comes first: it provides a Qt application to hosts that run none.
+    g_application = new LibraryApplication;
+    g_moduleOwner = new QObject;
+    DataModule_Library = new TDataModule_Library(g_moduleOwner, &LibraryApplication::handleException);
 }
 
 void unload()
 {
+    delete g_moduleOwner;
+    g_moduleOwner = nullptr;
+    DataModule_Library = nullptr;
     // Whatever the application object still owns (screens shown without waiting) goes with it.
     delete g_application;
     g_application = nullptr;
-    DataModule_Library = nullptr;
-    delete g_ownApplication;
-    g_ownApplication = nullptr;
 }
 
 void dbSync(sqlite3 *hostConnection)
@@ -105,9 +86,7 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
     if (!isModal)
         return;
     if (!clocksAgree(server, local)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                             QMessageBox::Ok);
+        showOkMessage(QMessageBox::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct sqlite3;
+class LibraryApplication;
 class TDataModule_Library;
 
 // Library-wide instances, created at load and owned by the library's application object.
@@ -19,5 +20,5 @@ void unload();
 void dbSync(sqlite3 *hostConnection);
 void exFRConsumoObjetoCusto(std::uintptr_t modal);
 void libExit();
-QObject *application();
+LibraryApplication *application();
 } // namespace LibraryMain
