@@ -16,6 +16,7 @@ struct NumberSection
     QString prefix;
     QString suffix;
     bool grouping = false;
+    bool hasDigits = false; // a section of literal text only prints just that text
     int decimals = 0;
 };
 
@@ -35,6 +36,7 @@ NumberSection parseSection(const QString &section)
     const int point = digits.indexOf(u'.');
     const QString integerPart = point < 0 ? digits : digits.left(point);
     s.grouping = integerPart.contains(u',');
+    s.hasDigits = digits.contains(u'0') || digits.contains(u'#');
     s.decimals = point < 0 ? 0 : int(digits.size() - point - 1);
     return s;
 }
@@ -110,6 +112,8 @@ QString DisplayFormat::formatNumber(double value, const QString &pattern, const 
             sign = QStringLiteral("-");
     }
 
+    if (!chosen.hasDigits)
+        return chosen.prefix + chosen.suffix;
     QLocale numbers = locale;
     numbers.setNumberOptions(chosen.grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     const QString digits = numbers.toString(isZero ? 0.0 : std::abs(value), 'f', chosen.decimals);

@@ -1,6 +1,5 @@
 #include "QueryRowSource.h"
 
-#include "dataaccess/Query.h"
 
 namespace report {
 

@@ -2,11 +2,9 @@
 
 #include "RowSource.h"
 
-#include <QPointer>
+#include "dataaccess/Query.h"
 
-namespace db {
-class Query;
-}
+#include <QPointer>
 
 namespace report {
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "QStringPrinter.h"
+
+#include "reportengine/PageDisplayList.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+// Lookups over a page display list, so tests read as "the text of this item on that page".
+namespace displaylist {
+
+inline QVector<report::DisplayText> textsOf(const report::DisplayPage &page, report::BandRef::Kind kind,
+                                            int group = -1)
+{
+    QVector<report::DisplayText> out;
+    for (const report::DisplayText &t : page.texts)
+        if (t.band.kind == kind && (group < 0 || t.band.group == group))
+            out.append(t);
+    return out;
+}
+
+inline QStringList sourceTexts(const report::DisplayPage &page, const QString &source)
+{
+    QStringList out;
+    for (const report::DisplayText &t : page.texts)
+        if (t.source == source)
+            out.append(t.text);
+    return out;
+}
+
+inline std::optional<report::DisplayText> firstText(const report::DisplayPage &page, const QString &source)
+{
+    const auto it = std::find_if(page.texts.begin(), page.texts.end(),
+                                 [&](const report::DisplayText &t) { return t.source == source; });
+    if (it == page.texts.end())
+        return std::nullopt;
+    return *it;
+}
+
+// The texts of `source` in the order they were placed, all pages together.
+inline QStringList allSourceTexts(const report::PageDisplayList &list, const QString &source)
+{
+    QStringList out;
+    for (const report::DisplayPage &page : list.pages)
+        out += sourceTexts(page, source);
+    return out;
+}
+
+// Band kinds of the body of a page from top to bottom, one entry per band placed (first text wins).
+inline QVector<report::BandRef> bodyBands(const report::DisplayPage &page)
+{
+    QVector<QPair<qreal, report::BandRef>> tops;
+    for (const report::DisplayText &t : page.texts) {
+        if (t.band.kind == report::BandRef::Kind::PageHeader || t.band.kind == report::BandRef::Kind::PageFooter)
+            continue;
+        tops.append({t.rectMm.top(), t.band});
+    }
+    std::stable_sort(tops.begin(), tops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVector<report::BandRef> out;
+    qreal lastTop = -1;
+    for (const auto &[top, band] : tops) {
+        if (!out.isEmpty() && out.last() == band && qAbs(top - lastTop) < 0.01)
+            continue;
+        out.append(band);
+        lastTop = top;
+    }
+    return out;
+}
+
+} // namespace displaylist

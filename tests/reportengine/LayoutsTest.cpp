@@ -1,0 +1,377 @@
+#include "DisplayListQueries.h"
+#include "ReportRows.h"
+
+#include "report/layouts/ReportLayoutSet.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace report;
+using namespace displaylist;
+using Kind = BandRef::Kind;
+
+namespace {
+
+constexpr qreal margin = 6.35;
+
+class LayoutsTest : public ::testing::Test
+{
+protected:
+    LayoutServices services()
+    {
+        LayoutServices s;
+        s.logotipoEmpresa = [this]() -> std::optional<QImage> {
+            ++logoCalls;
+            if (logoFails)
+                throw std::runtime_error("ORA-01403: no data found");
+            QImage logo(40, 20, QImage::Format_RGB32);
+            logo.fill(Qt::blue);
+            return logo;
+        };
+        s.usuario = [] { return QStringLiteral("MARIA"); };
+        s.almoxarifadoCodigo = [] { return QStringLiteral("3"); };
+        s.almoxarifadoDescricao = [] { return QStringLiteral("ALMOXARIFADO CENTRAL"); };
+        s.planoContaUnificado = [this] { return planoContaUnificado; };
+        s.razaoSocial = [] { return db::Variant::fromString("EMPRESA MODELO LTDA"); };
+        s.clock = [] { return QDateTime(QDate(2024, 4, 2), QTime(16, 45, 12)); };
+        return s;
+    }
+
+    const PageDisplayList &produce(ReportLayout &layout, const QVector<ReportRow> &rows)
+    {
+        layout.setRowSource(reportRows(rows));
+        EXPECT_TRUE(layout.report().generate());
+        return layout.report().displayList();
+    }
+
+    int logoCalls = 0;
+    bool logoFails = false;
+    bool planoContaUnificado = false;
+    ReportLayoutSet layouts{services()};
+};
+
+ReportRow sampleRow()
+{
+    ReportRow r;
+    r.quantidade = 3;
+    r.valor = -1234.5; // a return: negative value, leading minus
+    return r;
+}
+
+struct ColumnCase
+{
+    QString field;
+    qreal left, width;
+    Qt::Alignment alignment;
+    qreal pointSize;
+    QString text;
+};
+
+struct LayoutCase
+{
+    QString name;
+    qreal headerHeight;
+    bool analytic;
+    QList<ColumnCase> columns;
+};
+
+const Qt::Alignment L = Qt::AlignLeft;
+const Qt::Alignment R = Qt::AlignRight;
+
+const QList<LayoutCase> layoutCases{
+    {"ppReport_FOM", 54.0, false,
+     {{"CODIGO_MATERIAL", 2.6, 17.2, R, 8, "100"},
+      {"DESC_MATERIAL", 20.6, 87.3, L, 8, "PARAFUSO SEXTAVADO"},
+      {"QUANTIDADE", 118.5, 18.5, R, 8, "3,00"},
+      {"VALOR_UNITARIO_MEDIO", 139.4, 24.9, R, 8, "-411,500"},
+      {"VALOR", 167.7, 27.0, R, 8, "-1.234,50"}}},
+    {"ppReport_FO", 51.9, false,
+     {{"DESC_OBJETO_CUSTO", 8.2, 107.4, L, 8, "MANUTENÇÃO"}, {"VALOR", 172.2, 22.8, R, 8, "-1.234,50"}}},
+    {"ppReport_FM", 53.7, false, {{"CODIGO_MATERIAL", 3.4, 17.2, R, 8, "100"}, {"UND_MATERIAL", 110.9, 6.3, L, 8, "UN"}}},
+    {"ppReport_F", 57.7, false,
+     {{"DESC_FAMILIA", 14.6, 109.5, L, 8, "FERRAGENS"}, {"QUANTIDADE", 126.7, 17.2, R, 8, "3,00"}}},
+    {"ppReport_FAnalitico", 52.9, true,
+     {{"DATA_ENTRADA", 0.8, 11.9, R, 7, "05/03/2024"},
+      {"DESC_EMPENHO", 119.1, 30.2, L, 7, "EMPENHO GERAL"},
+      {"VALOR", 179.1, 17.7, R, 7, "-1.234,50"}}},
+    {"ppReport_OFM", 51.9, false,
+     {{"DESC_MATERIAL", 21.4, 78.3, L, 8, "PARAFUSO SEXTAVADO"}, {"QUANTIDADE", 110.3, 24.9, R, 8, "3,00"}}},
+    {"ppReport_OF", 52.1, false,
+     {{"CODIGO_OBJETO_CUSTO", 4.8, 14.8, R, 8, "10"}, {"DESC_FAMILIA", 20.9, 85.2, L, 8, "FERRAGENS"}}},
+    {"ppReport_OM", 51.9, false,
+     {{"CODIGO_MATERIAL", 3.2, 17.2, R, 8, "100"}, {"VALOR", 166.7, 28.8, R, 8, "-1.234,50"}}},
+    {"ppReport_O", 57.4, false,
+     {{"DESC_OBJETO_CUSTO", 9.0, 112.4, L, 8, "MANUTENÇÃO"}, {"VALOR", 173.3, 21.7, R, 8, "-1.234,50"}}},
+    {"ppReport_OAnalitico", 53.2, true,
+     {{"DATA_ENTRADA", 1.1, 12.7, L, 7, "05/03/2024"},
+      {"USUARIO", 25.2, 14.8, L, 7, "MARIA"},
+      {"VALOR_UNITARIO_MEDIO", 164.8, 13.8, R, 7, "-411,500"}}},
+};
+
+TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
+{
+    ASSERT_EQ(ReportLayoutSet::names().size(), layoutCases.size());
+    for (const LayoutCase &c : layoutCases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ReportLayout &layout = layouts.layout(c.name);
+        const Layout &def = layout.report().layout();
+        EXPECT_DOUBLE_EQ(def.pageHeader.height, c.headerHeight);
+        EXPECT_EQ(def.pageSizeMm, QSizeF(210, 297));
+        EXPECT_EQ(def.passes, c.analytic ? 2 : 1);
+
+        const PageDisplayList &list = produce(layout, {sampleRow()});
+        ASSERT_EQ(list.pages.size(), 1);
+        const DisplayPage &page = list.pages[0];
+
+        const auto title = firstText(page, "title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text, c.analytic ? "Consumo por Objeto de Custo - Analítico" : "Consumo por Objeto de Custo");
+        EXPECT_EQ(title->font, (FontSpec{16, true, false}));
+        EXPECT_EQ(title->alignment, Qt::AlignRight);
+        EXPECT_NEAR(title->rectMm.right(), margin + 194.7, 1e-9);
+
+        const auto code = firstText(page, "reportCode");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->text, "SUP051");
+        EXPECT_NEAR(code->rectMm.left(), margin + 187.1, 1e-9);
+        EXPECT_EQ(code->background, QColor("silver"));
+        EXPECT_LT(code->rectMm.bottom(), margin + c.headerHeight);
+
+        const auto empresa = firstText(page, "Empresa:");
+        ASSERT_TRUE(empresa);
+        EXPECT_NEAR(empresa->rectMm.right(), margin + 29.1, 1e-9);
+        EXPECT_EQ(empresa->font, (FontSpec{8, true, false}));
+        EXPECT_EQ(sourceTexts(page, "RAZAO_SOCIAL"), QStringList{"EMPRESA MODELO LTDA"});
+        EXPECT_EQ(sourceTexts(page, "P_DATA_INICIAL"), QStringList{"01/03/2024"});
+        EXPECT_EQ(sourceTexts(page, "P_DATA_FINAL"), QStringList{"31/03/2024"});
+        EXPECT_NEAR(firstText(page, "P_DATA_INICIAL")->rectMm.left(), margin + 29.9, 1e-9);
+
+        const auto velorina = firstText(page, "VELORINA Software");
+        ASSERT_TRUE(velorina);
+        EXPECT_NEAR(velorina->rectMm.left(), margin + 0.8, 1e-9);
+        EXPECT_NEAR(velorina->rectMm.top(), 297 - margin - 8.2 + 0.8, 1e-9);
+        EXPECT_EQ(sourceTexts(page, "lblUsuario"), QStringList{"Usuário: MARIA"});
+        EXPECT_EQ(sourceTexts(page, "printedAt"), QStringList{"02/04/2024 16:45"});
+        EXPECT_NEAR(firstText(page, "printedAt")->rectMm.left(), margin + 128.9, 1e-9);
+        EXPECT_EQ(sourceTexts(page, "pageNumber"), QStringList{"1"});
+        EXPECT_NEAR(firstText(page, "pageNumber")->rectMm.left(), margin + 193.1, 1e-9);
+
+        for (const ColumnCase &col : c.columns) {
+            SCOPED_TRACE(col.field.toStdString());
+            const QVector<DisplayText> details = textsOf(page, Kind::Detail);
+            const auto it = std::find_if(details.begin(), details.end(),
+                                         [&](const DisplayText &t) { return t.source == col.field; });
+            ASSERT_NE(it, details.end());
+            EXPECT_EQ(it->text, col.text);
+            EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
+            EXPECT_NEAR(it->rectMm.width(), col.width, 1e-9);
+            EXPECT_EQ(it->alignment, col.alignment);
+            EXPECT_EQ(it->font, (FontSpec{col.pointSize, false, false}));
+            EXPECT_TRUE(it->clip);
+        }
+        // The detail starts below the header (and its groups' headers) and the summary closes the rows.
+        EXPECT_GE(textsOf(page, Kind::Detail).first().rectMm.top(), margin + c.headerHeight);
+        EXPECT_EQ(textsOf(page, Kind::Summary).first().text, "Total");
+    }
+}
+
+TEST_F(LayoutsTest, EveryLayoutWithoutRowsGivesOnePageWithHeaderAndFooter)
+{
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const PageDisplayList &list = produce(layouts.layout(name), {});
+        ASSERT_EQ(list.pages.size(), 1);
+        const DisplayPage &page = list.pages[0];
+        EXPECT_EQ(sourceTexts(page, "reportCode"), QStringList{"SUP051"});
+        EXPECT_EQ(sourceTexts(page, "pageNumber"), QStringList{"1"});
+        EXPECT_EQ(sourceTexts(page, "VELORINA Software").size(), 1);
+        EXPECT_TRUE(textsOf(page, Kind::Detail).isEmpty());
+        EXPECT_TRUE(textsOf(page, Kind::Summary).isEmpty());
+    }
+}
+
+TEST_F(LayoutsTest, GroupFootersAndSummaryTotalPerGroupAndReport)
+{
+    auto row = [](const char *familia, const char *objeto, double valor) {
+        ReportRow r;
+        r.descFamilia = familia;
+        r.descObjetoCusto = objeto;
+        r.quantidade = valor < 0 ? -1 : 1;
+        r.valor = valor;
+        return r;
+    };
+    const PageDisplayList &list = produce(layouts.layout("ppReport_FOM"),
+                                          {row("FERRAGENS", "MANUTENÇÃO", 100.10), row("FERRAGENS", "MANUTENÇÃO", -100.10),
+                                           row("FERRAGENS", "OBRAS", 2500.0), row("TINTAS", "OBRAS", -7.5)});
+    const DisplayPage &page = list.pages[0];
+
+    // Cost-object footers: regular; a group netting to zero prints zero; a one-row group has its footer.
+    QStringList objectTotals, familyTotals;
+    for (const DisplayText &t : textsOf(page, Kind::GroupFooter, 1)) {
+        if (t.source == u"VALOR")
+            objectTotals.append(t.text);
+        EXPECT_FALSE(t.font.bold);
+    }
+    for (const DisplayText &t : textsOf(page, Kind::GroupFooter, 0)) {
+        if (t.source == u"VALOR")
+            familyTotals.append(t.text);
+        EXPECT_TRUE(t.font.bold);
+    }
+    EXPECT_EQ(objectTotals, (QStringList{"0,00", "2.500,00", "-7,50"}));
+    EXPECT_EQ(familyTotals, (QStringList{"2.500,00", "-7,50"}));
+    EXPECT_EQ(sourceTexts(page, "DESC_FAMILIA"), (QStringList{"FERRAGENS", "TINTAS"}));
+    EXPECT_EQ(sourceTexts(page, "DESC_OBJETO_CUSTO"), (QStringList{"MANUTENÇÃO", "OBRAS", "OBRAS"}));
+
+    QStringList summary;
+    for (const DisplayText &t : textsOf(page, Kind::Summary))
+        summary.append(t.text);
+    EXPECT_EQ(summary, (QStringList{"Total", "0,00", "2.492,50"}));
+    const auto familyValue = std::find_if(page.texts.begin(), page.texts.end(), [](const DisplayText &t) {
+        return t.band == BandRef{Kind::GroupFooter, 0} && t.source == u"VALOR";
+    });
+    EXPECT_NEAR(familyValue->rectMm.right(), margin + 194.5, 1e-9);
+}
+
+TEST_F(LayoutsTest, HeaderAndFilterBlockOnEveryPage)
+{
+    ReportLayout &layout = layouts.layout("ppReport_FOM");
+    layouts.setCaptionInAll("lblFamilia", "(2) - FERRAGENS");
+    layouts.setCaptionInAll("lblMateriais", "Estoque");
+    layout.setCaption("lblObjetoCusto", "(0) - <Todos>");
+    QVector<ReportRow> rows;
+    for (int i = 0; i < 200; ++i) {
+        ReportRow r;
+        r.descObjetoCusto = QStringLiteral("OBJETO %1").arg(i / 50);
+        rows.append(r);
+    }
+    const PageDisplayList &list = produce(layout, rows);
+    ASSERT_GE(list.pages.size(), 3);
+    const QStringList captions{"Empresa:", "Período:", "Família:", "Grupo:", "Material:", "Objetos de Custo:",
+                               "Almoxarifado:", "Valor Unitário Por:", "Materiais:"};
+    for (int p = 0; p < list.pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const DisplayPage &page = list.pages[p];
+        QStringList headerTexts;
+        for (const DisplayText &t : textsOf(page, Kind::PageHeader))
+            headerTexts.append(t.text);
+        for (const QString &caption : captions)
+            EXPECT_TRUE(headerTexts.contains(caption)) << caption.toStdString();
+        EXPECT_EQ(sourceTexts(page, "lblFamilia"), QStringList{"(2) - FERRAGENS"});
+        EXPECT_EQ(sourceTexts(page, "lblObjetoCusto"), QStringList{"(0) - <Todos>"});
+        EXPECT_EQ(sourceTexts(page, "lblMateriais"), QStringList{"Estoque"});
+        EXPECT_EQ(sourceTexts(page, "lblGrupo"), QStringList{"-"}); // design caption until the run fills it
+        EXPECT_EQ(sourceTexts(page, "reportCode"), QStringList{"SUP051"});
+        EXPECT_EQ(sourceTexts(page, "pageNumber"), QStringList{QString::number(p + 1)});
+        // The continuing family and cost object head every following page.
+        EXPECT_FALSE(textsOf(page, Kind::GroupHeader, 0).isEmpty());
+        EXPECT_FALSE(textsOf(page, Kind::GroupHeader, 1).isEmpty());
+    }
+    // Only the chosen layout got the cost-object caption.
+    EXPECT_EQ(layouts.layout("ppReport_FO").caption("lblObjetoCusto"), "-");
+    EXPECT_EQ(layouts.layout("ppReport_FO").caption("lblFamilia"), "(2) - FERRAGENS");
+}
+
+TEST_F(LayoutsTest, LogoIsFetchedOncePerLayoutAndShownOnEveryPage)
+{
+    ReportLayout &fom = layouts.layout("ppReport_FOM");
+    QVector<ReportRow> rows(150);
+    const PageDisplayList &list = produce(fom, rows);
+    ASSERT_GT(list.pages.size(), 1);
+    for (const DisplayPage &page : list.pages) {
+        ASSERT_EQ(page.images.size(), 1);
+        EXPECT_EQ(page.images[0].rectMm, QRectF(margin + 1.1, margin + 1.6, 42.9, 14.8));
+    }
+    produce(fom, rows);
+    EXPECT_EQ(logoCalls, 1);
+    EXPECT_TRUE(fom.logoLoaded());
+    EXPECT_EQ(fom.report().displayList().pages[0].images.size(), 1); // the second run keeps the first logo
+
+    produce(layouts.layout("ppReport_FO"), rows); // each layout holds its own mark
+    EXPECT_EQ(logoCalls, 2);
+}
+
+TEST_F(LayoutsTest, FailedLogoIsSwallowedLeftEmptyAndNotRetried)
+{
+    logoFails = true;
+    ReportLayout &layout = layouts.layout("ppReport_O");
+    EXPECT_TRUE(produce(layout, {ReportRow{}}).pages[0].images.isEmpty());
+    logoFails = false;
+    EXPECT_TRUE(produce(layout, {ReportRow{}}).pages[0].images.isEmpty());
+    EXPECT_EQ(logoCalls, 1);
+}
+
+TEST_F(LayoutsTest, WarehouseCaptionHasADashExceptInOF)
+{
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const PageDisplayList &list = produce(layouts.layout(name), {ReportRow{}});
+        const QString expected = name == u"ppReport_OF" ? "(3) ALMOXARIFADO CENTRAL" : "(3) -ALMOXARIFADO CENTRAL";
+        EXPECT_EQ(sourceTexts(list.pages[0], "lblAlmoxarifado"), QStringList{expected});
+    }
+}
+
+TEST_F(LayoutsTest, CommitmentHeadingFollowsTheUnifiedChartSetting)
+{
+    for (const QString &name : {QStringLiteral("ppReport_FAnalitico"), QStringLiteral("ppReport_OAnalitico")}) {
+        SCOPED_TRACE(name.toStdString());
+        ReportRow a, d;
+        a.tipo = "A";
+        d.tipo = "D";
+        planoContaUnificado = false;
+        EXPECT_EQ(allSourceTexts(produce(layouts.layout(name), {a, d}), "lblEmpenho"),
+                  (QStringList{"Código Empenho", "Código Empenho"}));
+        planoContaUnificado = true;
+        const PageDisplayList &list = produce(layouts.layout(name), {a, d});
+        EXPECT_EQ(allSourceTexts(list, "lblEmpenho"), (QStringList{"Conta Contábil", "Conta Contábil"}));
+        EXPECT_EQ(firstText(list.pages[0], "lblEmpenho")->font, (FontSpec{7, true, false}));
+        // No totals per movement kind.
+        EXPECT_TRUE(textsOf(list.pages[0], Kind::GroupFooter, 2).isEmpty());
+    }
+}
+
+TEST_F(LayoutsTest, AnalyticMovementKindGroupMovesWholeToTheNextPage)
+{
+    // Body 223.2 mm: family 5 + cost object 9.5 + kind 11.4 + 55 rows of 3.2 leave 21.3 mm, too
+    // little for the next kind (11.4 + 10 rows = 43.4 mm), which therefore starts page 2.
+    QVector<ReportRow> rows;
+    for (int i = 0; i < 55; ++i) {
+        ReportRow r;
+        r.tipo = "A";
+        rows.append(r);
+    }
+    for (int i = 0; i < 10; ++i) {
+        ReportRow r;
+        r.tipo = "D";
+        r.documento = QStringLiteral("D%1").arg(i);
+        rows.append(r);
+    }
+    const PageDisplayList &list = produce(layouts.layout("ppReport_FAnalitico"), rows);
+    ASSERT_EQ(list.pages.size(), 2);
+    EXPECT_EQ(sourceTexts(list.pages[0], "DESC_TIPO"), QStringList{"APLICAÇÃO DIRETA"});
+    EXPECT_EQ(sourceTexts(list.pages[1], "DESC_TIPO"), QStringList{"DEVOLUÇÃO"});
+    EXPECT_EQ(sourceTexts(list.pages[1], "DOCUMENTO").size(), 10);
+    // Family and cost object continue, so their headers come first on page 2.
+    EXPECT_EQ(sourceTexts(list.pages[1], "DESC_FAMILIA"), QStringList{"FERRAGENS"});
+    EXPECT_EQ(sourceTexts(list.pages[1], "DESC_OBJETO_CUSTO"), QStringList{"MANUTENÇÃO"});
+    EXPECT_LT(firstText(list.pages[1], "DESC_FAMILIA")->rectMm.top(),
+              firstText(list.pages[1], "DESC_TIPO")->rectMm.top());
+}
+
+TEST_F(LayoutsTest, LongDescriptionsAreClippedToTheirColumn)
+{
+    ReportRow r;
+    r.descMaterial = QString(120, u'M');
+    const PageDisplayList &list = produce(layouts.layout("ppReport_OM"), {r});
+    const auto d = firstText(list.pages[0], "DESC_MATERIAL");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->clip);
+    EXPECT_NEAR(d->rectMm.width(), 83.1, 1e-9);
+}
+
+TEST_F(LayoutsTest, UnknownLayoutNameIsRefused)
+{
+    EXPECT_THROW(layouts.layout("ppReport_X"), std::out_of_range);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "DisplayListQueries.h"
+
+#include "reportengine/BandReport.h"
+#include "reportengine/LayoutLoader.h"
+#include "reportengine/VectorRowSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace displaylist;
+using Kind = BandRef::Kind;
+
+namespace {
+
+// A small page (100 x 60 mm, margins 5) so a few rows fill it: the body runs from 15 to 50 mm.
+// Every band carries one text at its top, so the body reads band by band.
+const char *fixtureLayout = R"({
+  "name": "fixture",
+  "passes": 2,
+  "page": {"width": 100, "height": 60, "margins": 5},
+  "pageHeader": {"height": 10, "items": [
+    {"type": "text", "text": "Cabeçalho", "name": "hdr", "top": 0},
+    {"type": "slot", "slot": "lblFiltro", "text": "-", "left": 30, "top": 0},
+    {"type": "field", "field": "PERIODO", "left": 60, "width": 20, "top": 0}]},
+  "groups": [
+    {"name": "A", "breakField": "A",
+     "header": {"height": 4, "items": [{"type": "field", "field": "A", "width": 40, "top": 0, "bold": true}]},
+     "footer": {"height": 4, "items": [
+       {"type": "total", "field": "V", "left": 50, "width": 20, "top": 0, "align": "right", "format": "#,0.00;-#,0.00"}]}},
+    {"name": "B", "breakField": "B", "keepTogether": true,
+     "header": {"height": 3, "items": [{"type": "field", "field": "B", "width": 40, "top": 0}]},
+     "footer": {"height": 0, "items": []}}],
+  "detail": {"height": 3, "items": [
+    {"type": "field", "field": "D", "width": 30, "top": 0},
+    {"type": "field", "field": "V", "left": 50, "width": 20, "top": 0, "align": "right", "format": "#,0.00;-#,0.00"}]},
+  "summary": {"height": 4, "items": [
+    {"type": "text", "text": "Total", "top": 0, "bold": true},
+    {"type": "total", "field": "V", "left": 50, "width": 20, "top": 0, "align": "right", "format": "#,0.00;-#,0.00"}]},
+  "pageFooter": {"height": 5, "items": [
+    {"type": "text", "text": "Página:", "left": 60, "top": 0},
+    {"type": "page", "left": 75, "width": 10, "top": 0}]}
+})";
+
+struct Row
+{
+    db::Variant a, b;
+    QString d;
+    double v;
+};
+
+db::Variant s(const char *text) { return db::Variant::fromString(QString::fromUtf8(text)); }
+
+class PaginatorTest : public ::testing::Test
+{
+protected:
+    BandReport makeReport(const QVector<Row> &rows, int passes = 2)
+    {
+        Layout layout = LayoutLoader::loadJson(fixtureLayout, QString(), QStringLiteral("fixture"));
+        layout.passes = passes;
+        BandReport report(std::move(layout));
+        auto source = std::make_shared<VectorRowSource>(QStringList{"A", "B", "D", "V", "PERIODO"});
+        for (const Row &r : rows)
+            source->addRow({r.a, r.b, db::Variant::fromString(r.d), db::Variant::fromDouble(r.v), s("jan")});
+        report.setRowSource(source);
+        return report;
+    }
+};
+
+TEST_F(PaginatorTest, GroupsBreakOnChangeWithNullEqualNullAndEveryGroupGetsFooterAndTotals)
+{
+    BandReport report = makeReport({
+        {s("x"), s("1"), "r1", 1.25},
+        {s("x"), s("1"), "r2", 2.5},
+        {s("y"), s("1"), "r3", -4.0}, // a group of one row still has its footer
+        {db::Variant(), s("1"), "r4", 1000.0},
+        {db::Variant(), s("1"), "r5", 0.5}, // NULL follows NULL: same group
+    });
+    ASSERT_TRUE(report.generate());
+    const PageDisplayList &list = report.displayList();
+
+    // Group A starts for "x", "y" and the NULL group (whose caption prints nothing).
+    EXPECT_EQ(allSourceTexts(list, "A"), (QStringList{"x", "y"}));
+    QStringList footerTotals, summary;
+    for (const DisplayPage &page : list.pages) {
+        for (const DisplayText &t : textsOf(page, Kind::GroupFooter, 0))
+            footerTotals.append(t.text);
+        for (const DisplayText &t : textsOf(page, Kind::Summary))
+            summary.append(t.text);
+    }
+    EXPECT_EQ(footerTotals, (QStringList{"3,75", "-4,00", "1.000,50"}));
+    EXPECT_EQ(summary, (QStringList{"Total", "1.000,25"}));
+    QStringList details;
+    for (const DisplayPage &page : list.pages) {
+        for (const DisplayText &t : textsOf(page, Kind::Detail)) {
+            if (t.source == u"V")
+                details.append(t.text);
+        }
+    }
+    EXPECT_EQ(details.mid(0, 3), (QStringList{"1,25", "2,50", "-4,00"}));
+    EXPECT_EQ(allSourceTexts(list, "D"), (QStringList{"r1", "r2", "r3", "r4", "r5"}));
+}
+
+TEST_F(PaginatorTest, GroupHeaderIsReprintedOnEveryPageTheGroupContinuesOn)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 25; ++i)
+        rows.append({s("x"), s("1"), QStringLiteral("r%1").arg(i), 1.0});
+    BandReport report = makeReport(rows, 1);
+    ASSERT_TRUE(report.generate());
+    const PageDisplayList &list = report.displayList();
+    ASSERT_GT(list.pages.size(), 2);
+
+    for (int p = 0; p < list.pages.size(); ++p) {
+        const DisplayPage &page = list.pages[p];
+        SCOPED_TRACE(p);
+        // Page header with its slot and the page's own number, counted from 1.
+        EXPECT_EQ(sourceTexts(page, "hdr"), QStringList{"Cabeçalho"});
+        EXPECT_EQ(sourceTexts(page, "lblFiltro"), QStringList{"-"});
+        EXPECT_EQ(sourceTexts(page, "page"), QStringList{QString::number(p + 1)});
+        EXPECT_EQ(page.number, p + 1);
+        // Both open groups head the body again on every page with rows (the summary may end alone).
+        if (textsOf(page, Kind::Detail).isEmpty())
+            continue;
+        const QVector<BandRef> bands = bodyBands(page);
+        ASSERT_GE(bands.size(), 3);
+        EXPECT_EQ(bands[0], (BandRef{Kind::GroupHeader, 0}));
+        EXPECT_EQ(bands[1], (BandRef{Kind::GroupHeader, 1}));
+        EXPECT_DOUBLE_EQ(firstText(page, "A")->rectMm.top(), 15.0);
+    }
+    // No row is lost or repeated across the breaks, and nothing runs into the footer.
+    EXPECT_EQ(allSourceTexts(list, "D").size(), 25);
+    EXPECT_EQ(sourceTexts(list.pages.last(), "Total"), QStringList{"Total"});
+    for (const DisplayPage &page : list.pages) {
+        for (const DisplayText &t : page.texts) {
+            if (t.band.kind != Kind::PageFooter) {
+                EXPECT_LE(t.rectMm.top() + 3.0, 50.0 + 1e-9) << t.text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PaginatorTest, KeptTogetherGroupMovesWholeToTheNextPageWhenItFitsThere)
+{
+    // Body 35 mm: A header 4 + B header 3 + 6 rows (18) = 25 mm; the second B group (3 + 4 rows
+    // = 15 mm) no longer fits in the 10 mm left and moves; on the new page A's header is reprinted.
+    QVector<Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.append({s("x"), s("b1"), QStringLiteral("first%1").arg(i), 1.0});
+    for (int i = 0; i < 4; ++i)
+        rows.append({s("x"), s("b2"), QStringLiteral("second%1").arg(i), 1.0});
+    BandReport report = makeReport(rows);
+    ASSERT_TRUE(report.generate());
+    const PageDisplayList &list = report.displayList();
+    ASSERT_EQ(list.pages.size(), 2);
+    EXPECT_EQ(sourceTexts(list.pages[0], "B"), QStringList{"b1"});
+    EXPECT_EQ(sourceTexts(list.pages[1], "B"), QStringList{"b2"});
+    EXPECT_EQ(sourceTexts(list.pages[1], "D").size(), 4);
+    EXPECT_EQ(bodyBands(list.pages[1]).first(), (BandRef{Kind::GroupHeader, 0}));
+
+    // Without the first pass (one-pass layout) the same group is cut where the page ends.
+    BandReport onePass = makeReport(rows, 1);
+    ASSERT_TRUE(onePass.generate());
+    EXPECT_EQ(sourceTexts(onePass.displayList().pages[0], "B"), (QStringList{"b1", "b2"}));
+}
+
+TEST_F(PaginatorTest, KeptTogetherGroupLongerThanAPageBreaksAsUsual)
+{
+    QVector<Row> rows{{s("x"), s("b1"), "lead", 1.0}};
+    for (int i = 0; i < 15; ++i)
+        rows.append({s("x"), s("b2"), QStringLiteral("long%1").arg(i), 1.0});
+    BandReport report = makeReport(rows);
+    ASSERT_TRUE(report.generate());
+    const PageDisplayList &list = report.displayList();
+    // b2 starts right under b1 on page 1 rather than on a page of its own.
+    EXPECT_EQ(sourceTexts(list.pages[0], "B"), (QStringList{"b1", "b2"}));
+    EXPECT_EQ(allSourceTexts(list, "D").size(), 16);
+}
+
+TEST_F(PaginatorTest, EmptyReportIsOnePageWithHeaderAndFooterOnly)
+{
+    BandReport report = makeReport({});
+    ASSERT_TRUE(report.generate());
+    const PageDisplayList &list = report.displayList();
+    ASSERT_EQ(list.pages.size(), 1);
+    const DisplayPage &page = list.pages[0];
+    EXPECT_EQ(sourceTexts(page, "hdr"), QStringList{"Cabeçalho"});
+    EXPECT_EQ(sourceTexts(page, "page"), QStringList{"1"});
+    EXPECT_TRUE(sourceTexts(page, "PERIODO").isEmpty()); // no row to take it from
+    EXPECT_TRUE(bodyBands(page).isEmpty());
+}
+
+TEST_F(PaginatorTest, DataFieldsKeepTheirBoxAndAreClippedToIt)
+{
+    const QString longText(200, u'W');
+    BandReport report = makeReport({{s("x"), s("1"), longText, 1.0}});
+    ASSERT_TRUE(report.generate());
+    const auto d = firstText(report.displayList().pages[0], "D");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->text, longText);
+    EXPECT_TRUE(d->clip);
+    EXPECT_DOUBLE_EQ(d->rectMm.width(), 30.0);
+    EXPECT_DOUBLE_EQ(d->rectMm.left(), 5.0);
+    // Captions and slots are never cut.
+    EXPECT_FALSE(firstText(report.displayList().pages[0], "lblFiltro")->clip);
+}
+
+TEST_F(PaginatorTest, CancelledGenerationLeavesNoPages)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.append({s("x"), s("1"), "r", 1.0});
+    BandReport report = makeReport(rows);
+    QList<int> seen;
+    EXPECT_FALSE(report.generate([&](int page) {
+        seen.append(page);
+        return page < 2;
+    }));
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    EXPECT_FALSE(report.isGenerated());
+    EXPECT_EQ(report.pageCount(), 0);
+
+    ASSERT_TRUE(report.generate());
+    EXPECT_TRUE(report.isGenerated());
+    EXPECT_GT(report.pageCount(), 2);
+}
+
+} // namespace
