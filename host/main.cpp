@@ -84,9 +84,16 @@ int runHost(const HostOptions &o)
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const HostOptions options = HostOptions::parse(arguments);
+    // Work without a window needs no display.
+    const bool windowless = options.check || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
+    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const HostOptions options = HostOptions::parse(app.arguments());
     if (!options.error.isEmpty()) {
         err() << options.error << "\n" << HostOptions::usage();
         return 2;

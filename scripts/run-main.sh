@@ -5,6 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 demo=${DEMO_DB:-demo-db}
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=/tmp/runtime-$(id -u)
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
 if [ ! -f "$demo/talvo.db" ]; then
   echo "Creating the demo database in $demo ..."
   build/host/demo_host --demo-db "$demo"
@@ -12,5 +16,5 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}"
 else
-  QT_QPA_PLATFORM=offscreen exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}" --check
+  exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}" --check
 fi

@@ -6,6 +6,7 @@
 #include "dataaccess/ParamList.h"
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
+#include "framework/ScreenPermission.h"
 #include "shared/U_TALVO.h"
 
 #include <QWidget>
@@ -42,6 +43,7 @@ void load()
 {
     // The application object comes first: it provides a Qt application to hosts that run none.
     g_application = new LibraryApplication;
+    ScreenPermission::setCheck(&TemPermissao);
     g_moduleOwner = new QObject;
     DataModule_Library = new TDataModule_Library(g_moduleOwner, &LibraryApplication::handleException);
 }
