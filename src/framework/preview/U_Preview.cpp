@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,6 +111,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
+    layout->addWidget(m_toolBarEdge);
     layout->addWidget(ppViewer1, 1);
     layout->addWidget(Panel1);
 
@@ -120,12 +120,16 @@ TF_Preview::TF_Preview(QWidget *parent)
 
 void TF_Preview::buildToolBar()
 {
-    ToolBar1 = new QToolBar(this);
+    // A plain strip rather than a tool bar: a tool bar would fold the page box away into an
+    // overflow menu in a narrow window, and the page box must always be there to take the focus.
+    ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(55);
-    ToolBar1->setMovable(false);
-    ToolBar1->setStyleSheet(QStringLiteral(
-        "QToolBar#ToolBar1 { background: white; border: none; border-bottom: 1px solid gray; }"));
+    ToolBar1->setAutoFillBackground(true);
+    QPalette strip = ToolBar1->palette();
+    strip.setColor(QPalette::Window, Qt::white);
+    ToolBar1->setPalette(strip);
+    ToolBar1->setFrameShape(QFrame::NoFrame);
 
     B_Sair = toolBarButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
                            style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -133,10 +137,11 @@ void TF_Preview::buildToolBar()
                               QStringLiteral("Imprimir o relatório"),
                               QIcon::fromTheme(QStringLiteral("document-print"),
                                                style()->standardIcon(QStyle::SP_DialogSaveButton)));
-    ToolBar1->addWidget(B_Sair);
-    ToolBar1->addWidget(B_Imprime);
-    ToolButton7 = ToolBar1->addSeparator();
+    ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
+    ToolButton7->setFrameShape(QFrame::VLine);
+    ToolButton7->setFrameShadow(QFrame::Sunken);
+    ToolButton7->setFixedSize(8, 50);
 
     Panel4 = new QFrame(ToolBar1);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -147,7 +152,22 @@ void TF_Preview::buildToolBar()
     groups->addWidget(buildPagination());
     groups->addWidget(buildZoom());
     groups->addStretch(1);
-    ToolBar1->addWidget(Panel4);
+
+    auto *row = new QHBoxLayout(ToolBar1);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
+    row->addWidget(B_Sair);
+    row->addWidget(B_Imprime);
+    row->addWidget(ToolButton7);
+    row->addWidget(Panel4);
+    row->addStretch(1);
+
+    // The strip's bottom edge line.
+    auto *edge = new QFrame(this);
+    edge->setObjectName(QStringLiteral("ToolBar1Edge"));
+    edge->setFrameShape(QFrame::HLine);
+    edge->setFrameShadow(QFrame::Sunken);
+    m_toolBarEdge = edge;
 }
 
 QFrame *TF_Preview::buildPagination()
@@ -388,11 +408,11 @@ void TF_Preview::NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift)
 void TF_Preview::AdrockComboBox1Change()
 {
     const QString entry = AdrockComboBox1->currentText();
-    if (entry == QLatin1String("Largura da Página"))
+    if (entry == QStringLiteral("Largura da Página"))
         ppViewer1->setZoomSetting(preview::ZoomSetting::zsPageWidth);
-    else if (entry == QLatin1String("Página Inteira"))
+    else if (entry == QStringLiteral("Página Inteira"))
         ppViewer1->setZoomSetting(preview::ZoomSetting::zsWholePage);
-    else if (entry == QLatin1String("Tamanho Normal"))
+    else if (entry == QStringLiteral("Tamanho Normal"))
         ppViewer1->setZoomPercentage(100);
     else if (entry.endsWith(QLatin1Char('%'))) {
         bool ok = false;

@@ -7,7 +7,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QToolBar;
 class QToolButton;
 class TNumEdit;
 
@@ -32,10 +31,10 @@ public:
     bool Executed() const { return m_executed; }
 
     // Components, named as the window's objects.
-    QToolBar *ToolBar1;
+    QFrame *ToolBar1;
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
-    QAction *ToolButton7;
+    QFrame *ToolButton7;
     QFrame *Panel4;
     QFrame *Panel2;
     QLabel *Label2;
@@ -89,5 +88,6 @@ private:
     void buildPopupMenu();
     void connectHandlers();
 
+    QFrame *m_toolBarEdge = nullptr;
     bool m_executed = false;
 };
