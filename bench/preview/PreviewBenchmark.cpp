@@ -68,16 +68,17 @@ int main(int argc, char **argv)
 
     // Turn every page with Page Down, drawing each one, at page width.
     clock.restart();
-    const int stepsPerPage = 3;
-    for (int i = 0; i < pages * stepsPerPage && form.ppViewer1->absolutePageNo() < pages; ++i) {
+    const int stepsPerPage = 20;
+    int keys = 0;
+    for (; keys < pages * stepsPerPage && form.ppViewer1->absolutePageNo() < pages; ++keys) {
         QTest::keyClick(form.NumEdit1, Qt::Key_PageDown);
         form.ppViewer1->viewport()->repaint();
     }
-    form.ppViewer1->viewport()->repaint();
     const qint64 viewAllMs = clock.elapsed();
-    std::printf("viewed up to page %d, pages drawn %d: %lld ms (%.2f ms per page)\n",
-                form.ppViewer1->absolutePageNo(), source.painted, static_cast<long long>(viewAllMs),
-                double(viewAllMs) / qMax(1, source.painted));
+    std::printf("Page Down through the report: up to page %d, pages drawn %d, %d keys in %lld ms "
+                "(%.2f ms per key, %.2f ms per page)\n",
+                form.ppViewer1->absolutePageNo(), source.painted, keys, static_cast<long long>(viewAllMs),
+                double(viewAllMs) / qMax(1, keys), double(viewAllMs) / qMax(1, source.painted));
     const double afterAllPages = residentMb();
     std::printf("resident memory: %.1f MB after the first page, %.1f MB after viewing all pages\n",
                 afterFirstPage, afterAllPages);

@@ -264,3 +264,51 @@ TEST(PreviewExecute, RunsModallyUntilClosed)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Visualização"));
 }
+
+TEST(PreviewFailures, GenerationAndPaintingFailuresReachTheHandlerAndTheWindowStays)
+{
+    QStringList failures;
+    LibraryApplication::setOnException(
+        [&](const std::exception_ptr &f) { failures << LibraryApplication::failureText(f); });
+
+    struct FailingOnce : FakePageSource
+    {
+        using FakePageSource::FakePageSource;
+        bool generate(const report::PageProgress &progress) override
+        {
+            if (generateCalls++ == 0)
+                throw std::runtime_error("falha ao gerar");
+            --generateCalls;
+            return FakePageSource::generate(progress);
+        }
+    } source(3);
+    source.onPaint = [](int pageIndex) {
+        if (pageIndex == 1)
+            throw std::runtime_error("falha ao desenhar");
+    };
+
+    TF_Preview form;
+    form.setReport(source);
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(failures, QStringList{QStringLiteral("falha ao gerar")});
+    EXPECT_FALSE(form.Executed());
+    EXPECT_TRUE(form.isVisible());
+
+    // The next focus of the page box generates again.
+    form.AdrockComboBox1->setFocus(Qt::TabFocusReason);
+    form.NumEdit1->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(form.Executed());
+    EXPECT_EQ(form.ppViewer1->pageCount(), 3);
+
+    // A page that cannot be drawn is reported once, after its paint event.
+    form.SpeedButton5->click();
+    form.ppViewer1->viewport()->repaint();
+    form.ppViewer1->viewport()->repaint();
+    QTest::qWait(20);
+    EXPECT_EQ(failures.size(), 2);
+    EXPECT_EQ(failures.value(1), QStringLiteral("falha ao desenhar"));
+    EXPECT_TRUE(form.isVisible());
+    LibraryApplication::setOnException({});
+}
