@@ -1,0 +1,187 @@
+// Times the four report texts on the demo database: a one-month and a one-year period, with all
+// cost objects and with a staged list (with children), and prints the rows returned. With --plan
+// it prints each text's query plan and flags every full scan of a movement table.
+//
+// Usage: talvo_reportqueries_bench [--plan] [--scale N] [folder]
+// The folder keeps the generated database between runs (generated when it has no schema files).
+
+#include "dataaccess/Database.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/SqlDialect.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+#include "report/queries/QueryText.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char *const kMovementTables[] = {"ITEM_REQUISICAO", "REQUISICAO", "REQUISICAO_PRODUTO", "REQUISICAO_PRODUTO_ITEM",
+                                       "DEVOLUCAO", "ITEM_DEVOLUCAO", "NOTA_ENTRADA", "ITEM_ENTRADA",
+                                       "OBJETO_CUSTO_ITEM_ENTRADA", "CONTA_CORRENTE_ESTOQUE",
+                                       "CONTA_CORRENTE_PRODUTO"};
+
+struct Period
+{
+    const char *name;
+    QDate from, to;
+};
+
+void bind(db::Query &q, const Period &period, bool detail, bool staged)
+{
+    auto setFloat = [&q](const char *name, double v) {
+        if (q.hasParam(QString::fromLatin1(name)))
+            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
+    };
+    q.paramByName("DATA_INICIAL").setAsDateTime(period.from.startOfDay());
+    q.paramByName("DATA_FINAL").setAsDateTime(period.to.startOfDay());
+    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
+        setFloat(name, 0);
+    for (const char *name : {"ESTOQUE", "ADMATERIAL", "ADSERVICO", "EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL"})
+        setFloat(name, 1);
+    setFloat("TODOS_OBJ_CUSTO", staged ? 0 : 1);
+    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
+    setFloat("TIPO", detail ? 1 : 0);
+    q.paramByName("VALOR").setAsInteger(0);
+}
+
+qint64 scalar(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        v = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+// Prints the plan; returns the number of full scans of movement tables.
+int printPlan(sqlite3 *db, db::Database &database, const QString &name)
+{
+    const QString sql = db::SqlDialect::toSqlite(report::QueryText::text(name), database.routineNames());
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        std::printf("  plan failed: %s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    int scans = 0;
+    std::printf("-- plan of %s\n", qPrintable(name));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+        bool flagged = false;
+        for (const char *table : kMovementTables) {
+            const QRegularExpression fullScan(QStringLiteral("^SCAN %1( |$)").arg(QLatin1String(table)));
+            if (fullScan.match(detail).hasMatch())
+                flagged = true;
+        }
+        scans += flagged ? 1 : 0;
+        std::printf("  %s%s\n", flagged ? "!! " : "   ", qPrintable(detail));
+    }
+    sqlite3_finalize(stmt);
+    return scans;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
+    int scale = 100;
+    if (const int i = int(args.indexOf(QStringLiteral("--scale"))); i >= 0 && i + 1 < args.size()) {
+        scale = args.at(i + 1).toInt();
+        args.remove(i, 2);
+    }
+    std::optional<QTemporaryDir> temp;
+    QString folder;
+    if (args.isEmpty()) {
+        temp.emplace();
+        folder = temp->path();
+    } else {
+        folder = args.first();
+    }
+
+    try {
+        const bool fresh = !QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")));
+        hostdb::createSchema(folder);
+        sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
+        if (fresh) {
+            QElapsedTimer t;
+            t.start();
+            hostdb::generateDemoData(handle, scale);
+            std::printf("demo data at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
+        }
+        const qint64 movements =
+            scalar(handle, "SELECT (SELECT COUNT(*) FROM TALVO_MAT.ITEM_REQUISICAO)"
+                           " + (SELECT COUNT(*) FROM TALVO_VEN.REQUISICAO_PRODUTO_ITEM)"
+                           " + (SELECT COUNT(*) FROM TALVO_MAT.ITEM_DEVOLUCAO)"
+                           " + (SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA)");
+        std::printf("movement rows: %lld\n", static_cast<long long>(movements));
+
+        db::Database database;
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(handle);
+
+        // Staged list: the first three top-level cost objects the login answers for, with children.
+        db::Query staging;
+        staging.setDatabaseName(QStringLiteral("Data_Base"));
+        staging.setSqlText(QStringLiteral("DELETE TALVO.CLAUSULA_IN WHERE CHAVE = 1"));
+        staging.execSQL();
+        staging.setSqlText(QStringLiteral(
+            "INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO)"
+            " SELECT '1', CAST(O.CODIGO_OBJETO_CUSTO AS TEXT) FROM TALVO_GER.OBJETO_CUSTO O"
+            "  JOIN TALVO_GER.OBJETO_CUSTO_FUNCIONARIO CF ON CF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+            "  JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = CF.CODIGO_FUNCIONARIO"
+            " WHERE O.CODIGO_OBJETO_CUSTO_PAI IS NULL AND F.USERNAME = 'ANA.SILVA'"
+            " GROUP BY O.CODIGO_OBJETO_CUSTO ORDER BY O.CODIGO_OBJETO_CUSTO LIMIT 3"));
+        staging.execSQL();
+        std::printf("staged cost objects: %lld\n",
+                    static_cast<long long>(scalar(handle, "SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1")));
+
+        const QStringList texts = {"Q_Relatorio", "Q_RelatorioObjetoCusto", "Q_RelatorioDetalhe",
+                                   "Q_RelatorioObjetoCustoDetalhe"};
+        if (plan) {
+            int scans = 0;
+            for (const QString &name : texts)
+                scans += printPlan(handle, database, name);
+            std::printf("full scans of movement tables: %d\n", scans);
+        }
+
+        const Period periods[] = {{"one month (2026-06)", QDate(2026, 6, 1), QDate(2026, 6, 30)},
+                                  {"one year (2026)", QDate(2026, 1, 1), QDate(2026, 12, 31)}};
+        std::printf("\n%-32s %-22s %-10s %10s %8s\n", "text", "period", "cost obj.", "time (s)", "rows");
+        for (const Period &period : periods)
+            for (const QString &name : texts)
+                for (bool staged : {false, true}) {
+                    db::Query q;
+                    q.setDatabaseName(QStringLiteral("Data_Base"));
+                    q.setSql(report::QueryText::lines(name));
+                    bind(q, period, name.contains(QStringLiteral("Detalhe")), staged);
+                    QElapsedTimer t;
+                    t.start();
+                    q.open();
+                    const double seconds = t.nsecsElapsed() / 1e9;
+                    std::printf("%-32s %-22s %-10s %10.3f %8d\n", qPrintable(name), period.name,
+                                staged ? "staged" : "all", seconds, q.recordCount());
+                    std::fflush(stdout);
+                }
+        database.close();
+        hostdb::closeSession(handle);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
