@@ -36,6 +36,8 @@ public:
     // Runs each time a header of the group `groupIndex` is about to print.
     void setBeforeGroupHeader(std::function<void(int groupIndex)> step);
 
+    // `progress` hears of each page once it is complete: pages before it can be painted already,
+    // so a preview can show the first page while the rest is still being laid out.
     bool generate(const PageProgress &progress = {}) override;
     bool isGenerated() const override { return m_generated; }
     int pageCount() const override { return int(m_pages.pages.size()); }

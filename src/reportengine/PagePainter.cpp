@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -31,15 +32,12 @@ const PagePainter::ScaledFont &PagePainter::scaledFont(const FontSpec &spec)
     auto it = m_fonts.find(spec);
     if (it == m_fonts.end()) {
         QFont font(QStringLiteral("Arial"));
-        // The device turns points into pixels at its own resolution; ask for the size that gives
-        // the printed height at the page's scale.
-        const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 96;
-        font.setPointSizeF(std::max(0.1, spec.pointSize * mmPerPoint * m_scaleY * 72.0 / dpi));
         font.setBold(spec.bold);
         font.setItalic(spec.italic);
-        // Unhinted glyphs keep the same proportions at every zoom, as on paper.
-        font.setHintingPreference(QFont::PreferNoHinting);
-        it = m_fonts.insert(spec, ScaledFont{font, QFontMetricsF(font, m_painter.device())});
+        // The glyphs are sized in device pixels for the page's scale, whatever the device's resolution.
+        QRawFont raw = QRawFont::fromFont(font);
+        raw.setPixelSize(std::max(0.1, spec.pointSize * mmPerPoint * m_scaleY));
+        it = m_fonts.insert(spec, ScaledFont{raw, raw.ascent()});
     }
     return *it;
 }
@@ -75,16 +73,37 @@ void PagePainter::paintText(const DisplayText &text)
     if (text.text.isEmpty())
         return;
     const ScaledFont &font = scaledFont(text.font);
-    m_painter.setFont(font.font);
-    const int flags = int(text.alignment) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    // Report texts are short single lines in a Latin script: mapping characters straight to glyphs
+    // with their design advances (no shaping, no kerning, no hinting) gives the same widths at every
+    // zoom and on paper, and costs a fraction of the painter's text layout.
+    const QList<quint32> glyphs = font.raw.glyphIndexesForString(text.text);
+    const QList<QPointF> advances = font.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal advance = 0;
+    for (const QPointF &a : advances) {
+        positions.append(QPointF(advance, 0));
+        advance += a.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+
+    qreal x = rect.left();
+    if (text.alignment & Qt::AlignRight)
+        x = rect.right() - advance;
+    else if (text.alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - advance) / 2;
+    const QPointF baseline(x, rect.top() + font.ascent);
     // Clipping costs a save/restore in every output; only texts that overflow their box need it.
-    if (text.clip && font.metrics.horizontalAdvance(text.text) > rect.width()) {
+    if (text.clip && advance > rect.width()) {
         m_painter.save();
         m_painter.setClipRect(rect, Qt::IntersectClip);
-        m_painter.drawText(rect, flags, text.text);
+        m_painter.drawGlyphRun(baseline, run);
         m_painter.restore();
     } else {
-        m_painter.drawText(rect, flags, text.text);
+        m_painter.drawGlyphRun(baseline, run);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "DisplayPage.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 
@@ -24,8 +24,8 @@ public:
 private:
     struct ScaledFont
     {
-        QFont font;
-        QFontMetricsF metrics;
+        QRawFont raw;
+        qreal ascent = 0;
     };
 
     QRectF toDevice(const QRectF &mm) const;

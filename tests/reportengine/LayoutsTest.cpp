@@ -168,7 +168,8 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
             EXPECT_NEAR(it->rectMm.width(), col.width, 1e-9);
             EXPECT_EQ(it->alignment, col.alignment);
             EXPECT_EQ(it->font, (FontSpec{col.pointSize, false, false}));
-            EXPECT_TRUE(it->clip);
+            // The entry date runs a little wider than its 7-point column; it is never cut, descriptions are.
+            EXPECT_EQ(it->clip, col.field != u"DATA_ENTRADA");
         }
         // The detail starts below the header (and its groups' headers) and the summary closes the rows.
         EXPECT_GE(textsOf(page, Kind::Detail).first().rectMm.top(), margin + c.headerHeight);
