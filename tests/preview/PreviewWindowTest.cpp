@@ -255,8 +255,8 @@ TEST(PreviewExecute, RunsModallyUntilClosed)
     bool generatedWhileOpen = false;
     QTimer::singleShot(0, &form, [&] {
         // The page box gets its first focus once the window is active.
-        QTest::qWaitFor([&] { return form.Executed(); }, 5000);
-        generatedWhileOpen = form.Executed() && source.generateCalls == 1;
+        generatedWhileOpen = QTest::qWaitFor([&] { return form.Executed(); }, 5000)
+                             && source.generateCalls == 1;
         form.B_Sair->click();
     });
     form.Execute(source);
