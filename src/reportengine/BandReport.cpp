@@ -4,6 +4,9 @@
 #include "Paginator.h"
 #include "VectorRowSource.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace report {
 
 BandReport::BandReport(Layout layout) : m_layout(std::move(layout))

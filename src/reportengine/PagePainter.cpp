@@ -34,6 +34,7 @@ const PagePainter::ScaledFont &PagePainter::scaledFont(const FontSpec &spec)
         QFont font(QStringLiteral("Arial"));
         font.setBold(spec.bold);
         font.setItalic(spec.italic);
+        font.setHintingPreference(QFont::PreferNoHinting);
         // The glyphs are sized in device pixels for the page's scale, whatever the device's resolution.
         QRawFont raw = QRawFont::fromFont(font);
         raw.setPixelSize(std::max(0.1, spec.pointSize * mmPerPoint * m_scaleY));

@@ -4,6 +4,9 @@
 #include "reportengine/LayoutLoader.h"
 #include "reportengine/VectorRowSource.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -202,6 +205,29 @@ TEST_F(PaginatorTest, DataFieldsKeepTheirBoxAndAreClippedToIt)
     EXPECT_DOUBLE_EQ(d->rectMm.left(), 5.0);
     // Captions and slots are never cut.
     EXPECT_FALSE(firstText(report.displayList().pages[0], "lblFiltro")->clip);
+}
+
+TEST_F(PaginatorTest, PaintingCutsAnOverflowingFieldAtItsBox)
+{
+    BandReport report = makeReport({{s("x"), s("1"), QString(200, u'W'), 1.0}});
+    ASSERT_TRUE(report.generate());
+    const qreal pxPerMm = 4;
+    QImage image(QSize(100, 60) * pxPerMm, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        report.paintPage(0, painter, QRectF(QPointF(0, 0), image.size()));
+    }
+    const QRectF box = firstText(report.displayList().pages[0], "D")->rectMm;
+    const auto darkPixels = [&](qreal fromMm, qreal toMm) {
+        int dark = 0;
+        for (int x = int(fromMm * pxPerMm); x < int(toMm * pxPerMm); ++x)
+            for (int y = int(box.top() * pxPerMm); y < int(box.bottom() * pxPerMm); ++y)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(box.left(), box.right()), 50);
+    EXPECT_EQ(darkPixels(box.right() + 0.5, 54.0), 0); // up to the value column
 }
 
 TEST_F(PaginatorTest, CancelledGenerationLeavesNoPages)
