@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <initializer_list>
+
 #include <sqlite3.h>
 
 namespace hostdb {
@@ -50,6 +52,25 @@ std::optional<QByteArray> dateArgument(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return std::nullopt;
+    // Fast path for the stored form, which is what queries pass row after row.
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        const auto digits = [text](std::initializer_list<int> positions) {
+            for (int i : positions)
+                if (text[i] < '0' || text[i] > '9')
+                    return false;
+            return true;
+        };
+        if ((n == 10 || (n == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':'
+                         && digits({11, 12, 14, 15, 17, 18})))
+            && text[4] == '-' && text[7] == '-' && digits({0, 1, 2, 3, 5, 6, 8, 9})) {
+            QByteArray date(text, n);
+            if (n == 10)
+                date += " 00:00:00";
+            return date;
+        }
+    }
     const std::optional<QString> date = parseSessionDate(textOf(v));
     if (!date)
         return std::nullopt;
@@ -206,8 +227,8 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int(ctx, 0);
         return;
     }
-    const QString key = QStringLiteral("P|") + textOf(argv[0]);
-    SessionContext::Memo &memo = s->memo();
+    const QByteArray key = "P|" + QByteArray::number(sqlite3_value_double(argv[0]));
+    SessionContext::Memo &memo = s->memo("TALVO");
     if (auto it = memo.constFind(key); it != memo.constEnd())
         return resultVariant(ctx, *it);
     sqlite3_stmt *stmt = s->statement(
@@ -238,16 +259,19 @@ void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
     const qint64 almoxarifado = argc > 3 ? sqlite3_value_int64(argv[3]) : 0;
-    const QString key = QStringLiteral("U|%1|%2|%3|%4")
-                            .arg(material).arg(QString::fromUtf8(*date)).arg(empresa).arg(almoxarifado);
-    SessionContext::Memo &memo = s->memo();
+    QByteArray key = *date;
+    key += '|' + QByteArray::number(material) + '|' + QByteArray::number(empresa) + '|' + QByteArray::number(almoxarifado);
+    SessionContext::Memo &memo = s->memo("TALVO_MAT");
     if (auto it = memo.constFind(key); it != memo.constEnd())
         return resultVariant(ctx, *it);
     sqlite3_stmt *stmt = s->statement(
+        // Walks the notes backwards in time (CROSS JOIN fixes that order) and stops at the first
+        // with the material: a few index probes instead of sorting all the material's receipts.
         "SELECT I.VALOR_UNITARIO"
-        "  FROM TALVO_MAT.ITEM_ENTRADA I"
-        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
-        " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
+        "  FROM TALVO_MAT.NOTA_ENTRADA N"
+        " CROSS JOIN TALVO_MAT.ITEM_ENTRADA I"
+        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"
+        "   AND I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
         "   AND (?3 = 0 OR N.CODIGO_EMPRESA = ?3) AND (?4 = 0 OR I.CODIGO_ALMOXARIFADO = ?4)"
         " ORDER BY N.DATA_ENTRADA DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC"
         " LIMIT 1");
@@ -277,30 +301,30 @@ void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = sqlite3_value_int64(argv[2]);
-    const QString key = QStringLiteral("C|%1|%2|%3").arg(material).arg(QString::fromUtf8(*date)).arg(empresa);
-    SessionContext::Memo &memo = s->memo();
-    if (auto it = memo.constFind(key); it != memo.constEnd())
-        return resultVariant(ctx, *it);
-    sqlite3_stmt *stmt = s->statement(
-        "SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO) / NULLIF(SUM(I.QUANTIDADE), 0)"
-        "  FROM TALVO_MAT.ITEM_ENTRADA I"
-        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
-        " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
-        "   AND (?3 = 0 OR N.CODIGO_EMPRESA = ?3)"
-        "   AND I.VALOR_UNITARIO IS NOT NULL AND I.QUANTIDADE IS NOT NULL");
-    if (!stmt)
-        return resultDbError(ctx, s->db());
-    sqlite3_bind_int64(stmt, 1, material);
-    sqlite3_bind_text(stmt, 2, date->constData(), int(date->size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 3, empresa);
-    bool failed = false;
-    QVariant value = stepScalar(stmt, &failed);
-    if (failed)
-        return resultDbError(ctx, s->db());
-    if (value.isValid())
-        value = QVariant(value.toDouble());
-    memo.insert(key, value);
-    resultVariant(ctx, value);
+    QHash<qint64, MaterialCostHistory> &histories = s->costHistories();
+    auto it = histories.constFind(material);
+    if (it == histories.constEnd()) {
+        sqlite3_stmt *stmt = s->statement(
+            "SELECT N.DATA_ENTRADA, N.CODIGO_EMPRESA, I.QUANTIDADE, I.VALOR_UNITARIO"
+            "  FROM TALVO_MAT.ITEM_ENTRADA I"
+            "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+            " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA IS NOT NULL"
+            "   AND I.VALOR_UNITARIO IS NOT NULL AND I.QUANTIDADE IS NOT NULL"
+            " ORDER BY N.DATA_ENTRADA");
+        if (!stmt)
+            return resultDbError(ctx, s->db());
+        sqlite3_bind_int64(stmt, 1, material);
+        bool failed = false;
+        MaterialCostHistory history = MaterialCostHistory::load(stmt, &failed);
+        if (failed)
+            return resultDbError(ctx, s->db());
+        it = histories.insert(material, std::move(history));
+    }
+    const std::optional<double> cost = it->averageCost(*date, empresa);
+    if (cost)
+        sqlite3_result_double(ctx, *cost);
+    else
+        sqlite3_result_null(ctx);
 }
 
 // --- error handling package ----------------------------------------------------------------------

@@ -65,30 +65,37 @@ void SessionContext::finalizeStatements()
     m_statements.clear();
 }
 
-quint64 SessionContext::dataStamp()
+std::optional<quint64> SessionContext::dataStamp(const char *schema) const
 {
-    // PRAGMA data_version moves with commits of other connections (it opens a read of the file, so
-    // it sees them even when the calling statement reads no table of that schema); total changes
-    // cover this connection's own writes.
-    quint64 stamp = quint64(sqlite3_total_changes64(m_db));
-    for (const char *sql : {"PRAGMA TALVO.data_version", "PRAGMA TALVO_MAT.data_version"}) {
-        sqlite3_stmt *stmt = statement(sql);
-        if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-            stamp = stamp * 1000003u + quint64(sqlite3_column_int64(stmt, 0));
-        if (stmt)
-            sqlite3_reset(stmt);
-    }
-    return stamp;
+    // Remembered results are trusted only inside a read of the schema (the running query's): its
+    // snapshot cannot move, the file's data version then reflects other sessions' commits and
+    // total changes cover this connection's own writes. Outside one, every call reads afresh.
+    unsigned int version = 0;
+    if (sqlite3_txn_state(m_db, schema) == SQLITE_TXN_NONE
+        || sqlite3_file_control(m_db, schema, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return quint64(sqlite3_total_changes64(m_db)) * 1000003u + version;
 }
 
-SessionContext::Memo &SessionContext::memo()
+SessionContext::Memo &SessionContext::memo(const char *schema)
 {
-    const quint64 stamp = dataStamp();
-    if (stamp != m_memoStamp || m_memo.size() > kMemoLimit) {
-        m_memo.clear();
-        m_memoStamp = stamp;
+    MemoSlot &slot = m_memos[QByteArray(schema)];
+    const std::optional<quint64> stamp = dataStamp(schema);
+    if (!stamp || *stamp != slot.stamp || slot.values.size() > kMemoLimit) {
+        slot.values.clear();
+        slot.stamp = stamp.value_or(0);
     }
-    return m_memo;
+    return slot.values;
+}
+
+QHash<qint64, MaterialCostHistory> &SessionContext::costHistories()
+{
+    const std::optional<quint64> stamp = dataStamp("TALVO_MAT");
+    if (!stamp || *stamp != m_costHistoriesStamp) {
+        m_costHistories.clear();
+        m_costHistoriesStamp = stamp.value_or(0);
+    }
+    return m_costHistories;
 }
 
 } // namespace hostdb

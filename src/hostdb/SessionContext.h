@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "MaterialCostHistory.h"
+
 #include <optional>
 
 struct sqlite3;
@@ -53,19 +55,22 @@ public:
 
     // Results of the table-reading routines, valid while no data of the connection's databases
     // changes; queries call these routines once per row, with few distinct arguments.
-    using Memo = QHash<QString, QVariant>;
-    Memo &memo();
+    using Memo = QHash<QByteArray, QVariant>;
+    Memo &memo(const char *schema);
+    QHash<qint64, MaterialCostHistory> &costHistories();
 
 private:
-    quint64 dataStamp();
+    std::optional<quint64> dataStamp(const char *schema) const;
+    struct MemoSlot { Memo values; quint64 stamp = 0; };
 
     sqlite3 *m_db;
     QString m_login;
     QByteArray m_loginUtf8;
     qint64 m_sessionId;
     QHash<const char *, sqlite3_stmt *> m_statements;
-    Memo m_memo;
-    quint64 m_memoStamp = 0;
+    QHash<QByteArray, MemoSlot> m_memos;
+    QHash<qint64, MaterialCostHistory> m_costHistories;
+    quint64 m_costHistoriesStamp = 0;
 };
 
 } // namespace hostdb

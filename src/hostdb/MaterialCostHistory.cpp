@@ -1,0 +1,55 @@
+#include "MaterialCostHistory.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace hostdb {
+
+MaterialCostHistory MaterialCostHistory::load(sqlite3_stmt *stmt, bool *failed)
+{
+    MaterialCostHistory history;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const qint64 empresa = sqlite3_column_int64(stmt, 1);
+        const double quantidade = sqlite3_column_double(stmt, 2);
+        const double valor = quantidade * sqlite3_column_double(stmt, 3);
+        history.m_dates.append(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                                          sqlite3_column_bytes(stmt, 0)));
+        history.m_all.quantidade.append(history.m_all.quantidade.last() + quantidade);
+        history.m_all.valor.append(history.m_all.valor.last() + valor);
+        if (!history.m_byCompany.contains(empresa)) {
+            // A company first seen here has had nothing before this entry.
+            Sums sums;
+            sums.quantidade = QList<double>(history.m_dates.size(), 0.0);
+            sums.valor = QList<double>(history.m_dates.size(), 0.0);
+            history.m_byCompany.insert(empresa, sums);
+        }
+        for (auto it = history.m_byCompany.begin(); it != history.m_byCompany.end(); ++it) {
+            const bool mine = it.key() == empresa;
+            it->quantidade.append(it->quantidade.last() + (mine ? quantidade : 0.0));
+            it->valor.append(it->valor.last() + (mine ? valor : 0.0));
+        }
+    }
+    *failed = rc != SQLITE_DONE;
+    sqlite3_reset(stmt);
+    return history;
+}
+
+std::optional<double> MaterialCostHistory::averageCost(const QByteArray &date, qint64 empresa) const
+{
+    const qsizetype count = std::upper_bound(m_dates.cbegin(), m_dates.cend(), date) - m_dates.cbegin();
+    const Sums *sums = &m_all;
+    if (empresa != 0) {
+        auto it = m_byCompany.constFind(empresa);
+        if (it == m_byCompany.constEnd())
+            return std::nullopt;
+        sums = &*it;
+    }
+    const double quantidade = sums->quantidade[count];
+    if (quantidade == 0.0)
+        return std::nullopt;
+    return sums->valor[count] / quantidade;
+}
+
+} // namespace hostdb
