@@ -370,6 +370,20 @@ TEST_F(LayoutsTest, LongDescriptionsAreClippedToTheirColumn)
     EXPECT_NEAR(d->rectMm.width(), 83.1, 1e-9);
 }
 
+TEST_F(LayoutsTest, DetailColumnsNeverOverlap)
+{
+    // A long description must end at its column, not print over the next one.
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        QVector<QRectF> boxes;
+        for (const LayoutItem &item : layouts.layout(name).report().layout().detail.items)
+            boxes.append(item.box);
+        std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+        for (int i = 1; i < boxes.size(); ++i)
+            EXPECT_LE(boxes[i - 1].right(), boxes[i].left() + 1e-9) << boxes[i - 1].left();
+    }
+}
+
 TEST_F(LayoutsTest, UnknownLayoutNameIsRefused)
 {
     EXPECT_THROW(layouts.layout("ppReport_X"), std::out_of_range);
