@@ -1,6 +1,6 @@
 // Produces the largest layouts from 50,000 synthetic rows and prints how long pagination and the
-// PDF export take, the peak memory and the file size. Usage: talvo_reportengine_bench [rows] [dir]
-// (the PDFs are kept in `dir` when given).
+// PDF export take, the peak memory and the file size.
+// Usage: talvo_reportengine_bench [rows] [dir] [layout,layout...] (the PDFs are kept in `dir` when given).
 
 #include "report/layouts/ReportLayoutSet.h"
 #include "reportengine/PdfExporter.h"
@@ -95,8 +95,10 @@ int main(int argc, char **argv)
     std::printf("%-22s %6s %18s %18s %10s %13s\n", "layout", "pages", "paginate ms (cpu)", "pdf ms (cpu)",
                 "pdf size", "peak memory");
 
-    for (const QString &name : {QStringLiteral("ppReport_FOM"), QStringLiteral("ppReport_FAnalitico"),
-                                QStringLiteral("ppReport_OAnalitico"), QStringLiteral("ppReport_OM")}) {
+    const QStringList names = argc > 3 ? QString::fromLocal8Bit(argv[3]).split(u',')
+                                       : QStringList{"ppReport_FOM", "ppReport_FAnalitico", "ppReport_OAnalitico",
+                                                     "ppReport_OM"};
+    for (const QString &name : names) {
         report::ReportLayout &layout = layouts.layout(name);
         layout.setRowSource(rows);
         QElapsedTimer timer;
