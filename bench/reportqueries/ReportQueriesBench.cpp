@@ -2,7 +2,9 @@
 // cost objects and with a staged list (with children), and prints the rows returned. With --plan
 // it prints each text's query plan and flags every full scan of a movement table.
 //
-// Usage: talvo_reportqueries_bench [--plan] [--scale N] [folder]
+// With --gates it times the one-month family summary once per kind of item instead.
+//
+// Usage: talvo_reportqueries_bench [--plan] [--gates] [--scale N] [folder]
 // The folder keeps the generated database between runs (generated when it has no schema files).
 
 #include "dataaccess/Database.h"
@@ -37,7 +39,12 @@ struct Period
     QDate from, to;
 };
 
-void bind(db::Query &q, const Period &period, bool detail, bool staged)
+struct Gates
+{
+    double estoque = 1, adMaterial = 1, adServico = 1;
+};
+
+void bind(db::Query &q, const Period &period, bool detail, bool staged, const Gates &gates = {})
 {
     auto setFloat = [&q](const char *name, double v) {
         if (q.hasParam(QString::fromLatin1(name)))
@@ -47,8 +54,11 @@ void bind(db::Query &q, const Period &period, bool detail, bool staged)
     q.paramByName("DATA_FINAL").setAsDateTime(period.to.startOfDay());
     for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
         setFloat(name, 0);
-    for (const char *name : {"ESTOQUE", "ADMATERIAL", "ADSERVICO", "EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL"})
+    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL"})
         setFloat(name, 1);
+    setFloat("ESTOQUE", gates.estoque);
+    setFloat("ADMATERIAL", gates.adMaterial);
+    setFloat("ADSERVICO", gates.adServico);
     setFloat("TODOS_OBJ_CUSTO", staged ? 0 : 1);
     q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
     setFloat("TIPO", detail ? 1 : 0);
@@ -92,6 +102,39 @@ int printPlan(sqlite3 *db, db::Database &database, const QString &name)
     return scans;
 }
 
+// The same text stepped straight through SQLite, without the data access layer's row reading:
+// the part of the time the database itself takes.
+double rawSeconds(sqlite3 *db, db::Database &database, const QString &name, const db::Query &bound, int *rows)
+{
+    const QByteArray sql =
+        db::SqlDialect::toSqlite(report::QueryText::text(name), database.routineNames()).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const QString param = QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
+        for (const db::Param &p : bound.params()) {
+            if (p.name().compare(param, Qt::CaseInsensitive) != 0)
+                continue;
+            const db::Variant &v = p.value();
+            if (v.isNumber() && p.dataType() != db::Param::DataType::Integer)
+                sqlite3_bind_double(stmt, i, v.toDouble());
+            else if (v.isNumber())
+                sqlite3_bind_int64(stmt, i, v.toInt64());
+            else
+                sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    *rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ++*rows;
+    const double seconds = t.nsecsElapsed() / 1e9;
+    sqlite3_finalize(stmt);
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,6 +142,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;
+    const bool gatesOnly = args.removeAll(QStringLiteral("--gates")) > 0;
     int scale = 100;
     if (const int i = int(args.indexOf(QStringLiteral("--scale"))); i >= 0 && i + 1 < args.size()) {
         scale = args.at(i + 1).toInt();
@@ -122,6 +166,11 @@ int main(int argc, char **argv)
             t.start();
             hostdb::generateDemoData(handle, scale);
             std::printf("demo data at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
+            // A freshly generated database sits in the write-ahead logs; fold them into the files
+            // so that the figures are those of a settled database.
+            for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
+                sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
+                             nullptr, nullptr, nullptr);
         }
         const qint64 movements =
             scalar(handle, "SELECT (SELECT COUNT(*) FROM TALVO_MAT.ITEM_REQUISICAO)"
@@ -159,24 +208,40 @@ int main(int argc, char **argv)
             std::printf("full scans of movement tables: %d\n", scans);
         }
 
+        auto timeOne = [&](const QString &name, const Period &period, bool staged, const Gates &gates, const char *label) {
+            db::Query q;
+            q.setDatabaseName(QStringLiteral("Data_Base"));
+            q.setSql(report::QueryText::lines(name));
+            bind(q, period, name.contains(QStringLiteral("Detalhe")), staged, gates);
+            QElapsedTimer t;
+            t.start();
+            q.open();
+            const double seconds = t.nsecsElapsed() / 1e9;
+            int rawRows = 0;
+            const double raw = rawSeconds(handle, database, name, q, &rawRows);
+            std::printf("%-32s %-22s %-10s %10.3f %10.3f %8d\n", qPrintable(name), period.name, label, seconds, raw,
+                        q.recordCount());
+            std::fflush(stdout);
+        };
+        if (gatesOnly) {
+            const Period month{"one month (2026-06)", QDate(2026, 6, 1), QDate(2026, 6, 30)};
+            timeOne("Q_Relatorio", month, false, Gates{1, 1, 1}, "all items");
+            timeOne("Q_Relatorio", month, false, Gates{1, 0, 0}, "stock");
+            timeOne("Q_Relatorio", month, false, Gates{0, 1, 0}, "materials");
+            timeOne("Q_Relatorio", month, false, Gates{0, 0, 1}, "services");
+            database.close();
+            hostdb::closeSession(handle);
+            return 0;
+        }
+
         const Period periods[] = {{"one month (2026-06)", QDate(2026, 6, 1), QDate(2026, 6, 30)},
                                   {"one year (2026)", QDate(2026, 1, 1), QDate(2026, 12, 31)}};
-        std::printf("\n%-32s %-22s %-10s %10s %8s\n", "text", "period", "cost obj.", "time (s)", "rows");
+        std::printf("\n%-32s %-22s %-10s %10s %10s %8s\n", "text", "period", "cost obj.", "open (s)", "sqlite (s)",
+                    "rows");
         for (const Period &period : periods)
             for (const QString &name : texts)
-                for (bool staged : {false, true}) {
-                    db::Query q;
-                    q.setDatabaseName(QStringLiteral("Data_Base"));
-                    q.setSql(report::QueryText::lines(name));
-                    bind(q, period, name.contains(QStringLiteral("Detalhe")), staged);
-                    QElapsedTimer t;
-                    t.start();
-                    q.open();
-                    const double seconds = t.nsecsElapsed() / 1e9;
-                    std::printf("%-32s %-22s %-10s %10.3f %8d\n", qPrintable(name), period.name,
-                                staged ? "staged" : "all", seconds, q.recordCount());
-                    std::fflush(stdout);
-                }
+                for (bool staged : {false, true})
+                    timeOne(name, period, staged, Gates{}, staged ? "staged" : "all");
         database.close();
         hostdb::closeSession(handle);
     } catch (const std::exception &e) {
