@@ -521,6 +521,12 @@ void generateDemoData(sqlite3 *db, int scale)
 {
     if (scale < 1)
         throw HostDbError(QStringLiteral("Escala dos dados de demonstração inválida: %1").arg(scale));
+    // Random-key index inserts of a million rows need the indexes in memory; the session's cache
+    // comes back afterwards.
+    sqlite3_exec(db, "PRAGMA TALVO_MAT.cache_size = -524288; PRAGMA TALVO_VEN.cache_size = -131072", nullptr, nullptr, nullptr);
+    const auto restoreCache = [db] {
+        sqlite3_exec(db, "PRAGMA TALVO_MAT.cache_size = -65536; PRAGMA TALVO_VEN.cache_size = -65536", nullptr, nullptr, nullptr);
+    };
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw HostDbError(QStringLiteral("Dados de demonstração: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     try {
@@ -532,8 +538,23 @@ void generateDemoData(sqlite3 *db, int scale)
             throw HostDbError(QStringLiteral("Dados de demonstração: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        restoreCache();
         throw;
     }
+    restoreCache();
+}
+
+void createDemoDatabase(const QString &dir, int scale)
+{
+    createSchema(dir);
+    sqlite3 *db = openSession(dir, QStringLiteral("SYSTEM"));
+    try {
+        generateDemoData(db, scale);
+    } catch (...) {
+        closeSession(db);
+        throw;
+    }
+    closeSession(db);
 }
 
 } // namespace hostdb

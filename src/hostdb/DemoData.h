@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 struct sqlite3;
 
 namespace hostdb {
@@ -11,5 +13,9 @@ namespace hostdb {
 // (requisition, product requisition, return and receipt items); scale N about N times as many,
 // so scale 100 passes one million. One transaction; throws HostDbError on failure.
 void generateDemoData(sqlite3 *db, int scale);
+
+// Creates the schemas in `dir` (folder created when needed) and fills them with the demo data of
+// `scale`: what the demo host's database initialisation runs.
+void createDemoDatabase(const QString &dir, int scale = 1);
 
 } // namespace hostdb

@@ -85,6 +85,10 @@ void attachAll(sqlite3 *db, const QString &dir)
         }
     }
     sqlite3_finalize(stmt);
+    // Report queries join the movement tables by index; a roomier page cache than the default 2 MB
+    // keeps their index pages in memory.
+    for (const QString &schema : schemaNames())
+        exec(db, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema).toUtf8(), schema);
 }
 
 sqlite3 *openMemoryConnection()

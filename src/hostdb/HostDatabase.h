@@ -27,7 +27,8 @@ private:
 void createSchema(const QString &dir);
 
 // Opens the host database in `dir` as the host does: a trusted session of `login`, no password.
-// Fails with a message naming the missing folder or schema file; never creates anything.
+// The login is trimmed and upper-cased, as Oracle reports it through USER. Fails with a message
+// naming the missing folder or schema file; never creates anything. Close with closeSession.
 sqlite3 *openSession(const QString &dir, const QString &login);
 
 // The library's own login: checks the login and password against the stored salted hash first.

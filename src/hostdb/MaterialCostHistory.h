@@ -10,20 +10,28 @@ struct sqlite3_stmt;
 
 namespace hostdb {
 
-// One material's receipts in entry-date order with running sums of quantity and value, overall
-// and per company, so that the average cost at any date is a binary search instead of a scan of
-// all the material's receipts (the report asks once per returned item).
+// One material's receipts in entry order (date, note, item) with running sums of quantity and
+// value, overall and per company, so that the last entry value and the average cost at any date
+// are a binary search instead of a scan of all the material's receipts (report queries ask once
+// per row).
 class MaterialCostHistory
 {
 public:
-    // `stmt` yields DATA_ENTRADA, CODIGO_EMPRESA, QUANTIDADE, VALOR_UNITARIO ordered by date.
+    // `stmt` yields DATA_ENTRADA, CODIGO_EMPRESA, QUANTIDADE, VALOR_UNITARIO, CODIGO_ALMOXARIFADO
+    // in entry order.
     static MaterialCostHistory load(sqlite3_stmt *stmt, bool *failed);
 
     // Quantity-weighted average unit value of the receipts not after `date` in `empresa`
     // (0 = any company); nullopt when there is none.
     std::optional<double> averageCost(const QByteArray &date, qint64 empresa) const;
 
+    // Unit value of the latest receipt not after `date`, restricted to a company and a warehouse
+    // when they are not 0; nullopt when there is none or its value is NULL.
+    std::optional<double> lastEntryValue(const QByteArray &date, qint64 empresa, qint64 almoxarifado) const;
+
 private:
+    struct Entry { qint64 empresa; qint64 almoxarifado; std::optional<double> valorUnitario; };
+    QList<Entry> m_entries;
     struct Sums { QList<double> quantidade{0.0}; QList<double> valor{0.0}; };
     QList<QByteArray> m_dates;
     Sums m_all;

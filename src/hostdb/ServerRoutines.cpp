@@ -246,6 +246,41 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultVariant(ctx, result);
 }
 
+// The material's receipt history, loaded once per material while the reading query's snapshot holds.
+const MaterialCostHistory *receiptHistory(sqlite3_context *ctx, SessionContext *s, qint64 material)
+{
+    QHash<qint64, MaterialCostHistory> &histories = s->costHistories();
+    auto it = histories.constFind(material);
+    if (it != histories.constEnd())
+        return &*it;
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT N.DATA_ENTRADA, N.CODIGO_EMPRESA, I.QUANTIDADE, I.VALOR_UNITARIO, I.CODIGO_ALMOXARIFADO"
+        "  FROM TALVO_MAT.ITEM_ENTRADA I"
+        "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA IS NOT NULL"
+        " ORDER BY N.DATA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_ITEM");
+    if (!stmt) {
+        resultDbError(ctx, s->db());
+        return nullptr;
+    }
+    sqlite3_bind_int64(stmt, 1, material);
+    bool failed = false;
+    MaterialCostHistory history = MaterialCostHistory::load(stmt, &failed);
+    if (failed) {
+        resultDbError(ctx, s->db());
+        return nullptr;
+    }
+    return &*histories.insert(material, std::move(history));
+}
+
+void resultOptional(sqlite3_context *ctx, const std::optional<double> &value)
+{
+    if (value)
+        sqlite3_result_double(ctx, *value);
+    else
+        sqlite3_result_null(ctx);
+}
+
 // Unit value of the material's receipt item whose note has the latest entry date up to the date
 // (ties: the latest note); company and warehouse restrict when not 0.
 void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -259,34 +294,8 @@ void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
     const qint64 almoxarifado = argc > 3 ? sqlite3_value_int64(argv[3]) : 0;
-    QByteArray key = *date;
-    key += '|' + QByteArray::number(material) + '|' + QByteArray::number(empresa) + '|' + QByteArray::number(almoxarifado);
-    SessionContext::Memo &memo = s->memo("TALVO_MAT");
-    if (auto it = memo.constFind(key); it != memo.constEnd())
-        return resultVariant(ctx, *it);
-    sqlite3_stmt *stmt = s->statement(
-        // Walks the notes backwards in time (CROSS JOIN fixes that order) and stops at the first
-        // with the material: a few index probes instead of sorting all the material's receipts.
-        "SELECT I.VALOR_UNITARIO"
-        "  FROM TALVO_MAT.NOTA_ENTRADA N"
-        " CROSS JOIN TALVO_MAT.ITEM_ENTRADA I"
-        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"
-        "   AND I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA <= ?2"
-        "   AND (?3 = 0 OR N.CODIGO_EMPRESA = ?3) AND (?4 = 0 OR I.CODIGO_ALMOXARIFADO = ?4)"
-        " ORDER BY N.DATA_ENTRADA DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC"
-        " LIMIT 1");
-    if (!stmt)
-        return resultDbError(ctx, s->db());
-    sqlite3_bind_int64(stmt, 1, material);
-    sqlite3_bind_text(stmt, 2, date->constData(), int(date->size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 3, empresa);
-    sqlite3_bind_int64(stmt, 4, almoxarifado);
-    bool failed = false;
-    const QVariant value = stepScalar(stmt, &failed);
-    if (failed)
-        return resultDbError(ctx, s->db());
-    memo.insert(key, value);
-    resultVariant(ctx, value);
+    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material))
+        resultOptional(ctx, history->lastEntryValue(*date, empresa, almoxarifado));
 }
 
 // Quantity-weighted average unit value of the material's receipts up to the date, in the company
@@ -301,30 +310,8 @@ void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = sqlite3_value_int64(argv[2]);
-    QHash<qint64, MaterialCostHistory> &histories = s->costHistories();
-    auto it = histories.constFind(material);
-    if (it == histories.constEnd()) {
-        sqlite3_stmt *stmt = s->statement(
-            "SELECT N.DATA_ENTRADA, N.CODIGO_EMPRESA, I.QUANTIDADE, I.VALOR_UNITARIO"
-            "  FROM TALVO_MAT.ITEM_ENTRADA I"
-            "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
-            " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA IS NOT NULL"
-            "   AND I.VALOR_UNITARIO IS NOT NULL AND I.QUANTIDADE IS NOT NULL"
-            " ORDER BY N.DATA_ENTRADA");
-        if (!stmt)
-            return resultDbError(ctx, s->db());
-        sqlite3_bind_int64(stmt, 1, material);
-        bool failed = false;
-        MaterialCostHistory history = MaterialCostHistory::load(stmt, &failed);
-        if (failed)
-            return resultDbError(ctx, s->db());
-        it = histories.insert(material, std::move(history));
-    }
-    const std::optional<double> cost = it->averageCost(*date, empresa);
-    if (cost)
-        sqlite3_result_double(ctx, *cost);
-    else
-        sqlite3_result_null(ctx);
+    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material))
+        resultOptional(ctx, history->averageCost(*date, empresa));
 }
 
 // --- error handling package ----------------------------------------------------------------------
