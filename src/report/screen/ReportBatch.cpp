@@ -1,0 +1,122 @@
+#include "ReportBatch.h"
+
+#include "ReportCsvWriter.h"
+#include "TRadioGroup.h"
+#include "U_RConsumoObjetoCusto.h"
+
+#include "dataaccess/DatabaseError.h"
+#include "dataaccess/Query.h"
+#include "framework/EAbort.h"
+#include "framework/FailureCapture.h"
+#include "framework/TDateField.h"
+#include "framework/TNumEdit.h"
+#include "report/layouts/ReportLayout.h"
+#include "reportengine/PdfExporter.h"
+#include "reportengine/QueryRowSource.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+void typeCode(TNumEdit *field, const std::optional<double> &value, void (TF_RConsumoObjetoCusto::*exit)(),
+              TF_RConsumoObjetoCusto &screen)
+{
+    if (!value)
+        return;
+    field->setValue(*value);
+    (screen.*exit)();
+}
+
+void typeDate(TDateField *field, const std::optional<QString> &value)
+{
+    if (value)
+        field->lineEdit()->setText(*value);
+}
+
+void check(QCheckBox *box, const std::optional<bool> &value)
+{
+    if (value)
+        box->setChecked(*value);
+}
+
+// In the order a user fills the screen: the company before the warehouse it resets, the family
+// before the group looked up within it, the levels before "Exibir Detalhes" grays them.
+void applyFilters(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
+{
+    if (f.empresa && !s.selecionaEmpresa(*f.empresa))
+        throw std::invalid_argument(
+            QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.")
+                .arg(QString::number(*f.empresa, 'f', 0))
+                .toStdString());
+    typeDate(s.cxDateEdit1, f.dataInicial);
+    typeDate(s.cxDateEdit2, f.dataFinal);
+    typeCode(s.NumEdit3, f.familia, &TF_RConsumoObjetoCusto::NumEdit3Exit, s);
+    typeCode(s.NumEdit4, f.grupo, &TF_RConsumoObjetoCusto::NumEdit4Exit, s);
+    typeCode(s.NumEdit1, f.material, &TF_RConsumoObjetoCusto::NumEdit1Exit, s);
+    typeCode(s.NumEdit2, f.almoxarifado, &TF_RConsumoObjetoCusto::NumEdit2Exit, s);
+    if (f.objetosCusto) {
+        s.Memo1->setPlainText(f.objetosCusto->join(u'\n'));
+        s.Memo1Exit();
+    }
+    check(s.ckObjetosFilhos, f.objetosFilhos);
+    if (f.agrupamento)
+        s.group_opcao->setItemIndex(*f.agrupamento);
+    check(s.cbFamilia, f.exibirNivel);
+    check(s.cbMaterial, f.exibirMateriais);
+    check(s.CbDetalhe, f.detalhes);
+    check(s.ckEstoque, f.estoque);
+    check(s.ckMateriais, f.adMateriais);
+    check(s.ckServico, f.adServico);
+    if (f.valor)
+        s.rgp_Valor->setItemIndex(*f.valor);
+}
+
+void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, const QString &csvFile)
+{
+    layout.report().generate();
+    QString error;
+    if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+        throw std::runtime_error(error.toStdString());
+    if (!csvFile.isEmpty())
+        ReportCsvWriter::write(QueryRowSource(&query), csvFile);
+}
+
+} // namespace
+
+ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QString &pdfFile, const QString &csvFile)
+{
+    if (pdfFile.isEmpty())
+        return ReportRunResult::failed(QStringLiteral("Informe o arquivo PDF do relatório."));
+    QString refusal;
+    try {
+        TF_RConsumoObjetoCusto screen;
+        screen.setMessageSink([&refusal](QMessageBox::Icon, const QString &text, QWidget *) { refusal = text; });
+        screen.setReportOutput([&](ReportLayout &layout, db::Query &query, ReportDevice, QWidget *) {
+            writeFiles(layout, query, pdfFile, csvFile);
+        });
+        // Handlers reached through signals report to this capture, not to a dialog nobody would close.
+        FailureCapture capture;
+        screen.FormShow();
+        applyFilters(filters, screen);
+        capture.rethrowIfFailed();
+        screen.B_VisualizaClick(nullptr);
+        capture.rethrowIfFailed();
+        return ReportRunResult::written();
+    } catch (const EAbort &) {
+        if (!refusal.isEmpty())
+            return ReportRunResult::refused(refusal);
+        return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
+    } catch (const db::DatabaseError &e) {
+        return ReportRunResult::failed(e.message());
+    } catch (const std::exception &e) {
+        return ReportRunResult::failed(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace report

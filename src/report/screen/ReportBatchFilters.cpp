@@ -1,0 +1,93 @@
+#include "ReportBatchFilters.h"
+
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+[[noreturn]] void invalid(const QString &name, const QString &value, const QString &expected)
+{
+    throw std::invalid_argument(
+        QStringLiteral("Valor inválido para %1: \"%2\" (%3).").arg(name, value, expected).toStdString());
+}
+
+double code(const QString &name, const QString &value)
+{
+    bool ok = false;
+    const qlonglong number = value.trimmed().toLongLong(&ok);
+    if (!ok)
+        invalid(name, value, QStringLiteral("um código numérico"));
+    return double(number);
+}
+
+bool zeroOne(const QString &name, const QString &value)
+{
+    if (value == u"0" || value == u"1")
+        return value == u"1";
+    invalid(name, value, QStringLiteral("0 ou 1"));
+}
+
+int choice(const QString &name, const QString &value, const QString &first, const QString &second)
+{
+    if (value == first)
+        return 0;
+    if (value == second)
+        return 1;
+    invalid(name, value, first + QStringLiteral(" ou ") + second);
+}
+
+} // namespace
+
+ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
+{
+    ReportBatchFilters f;
+    for (const QString &line : lines.split(u'\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            throw std::invalid_argument(QStringLiteral("Filtro sem valor: %1").arg(line).toStdString());
+        const QString name = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (name == u"empresa")
+            f.empresa = code(name, value);
+        else if (name == u"data-inicial")
+            f.dataInicial = value;
+        else if (name == u"data-final")
+            f.dataFinal = value;
+        else if (name == u"familia")
+            f.familia = code(name, value);
+        else if (name == u"grupo")
+            f.grupo = code(name, value);
+        else if (name == u"material")
+            f.material = code(name, value);
+        else if (name == u"almoxarifado")
+            f.almoxarifado = code(name, value);
+        else if (name == u"objeto-custo")
+            f.objetosCusto = f.objetosCusto.value_or(QStringList()) << value;
+        else if (name == u"objetos-filhos")
+            f.objetosFilhos = choice(name, value, QStringLiteral("N"), QStringLiteral("S")) == 1;
+        else if (name == u"agrupamento")
+            f.agrupamento = choice(name, value, QStringLiteral("familia"), QStringLiteral("objeto"));
+        else if (name == u"exibir-nivel")
+            f.exibirNivel = zeroOne(name, value);
+        else if (name == u"exibir-materiais")
+            f.exibirMateriais = zeroOne(name, value);
+        else if (name == u"detalhes")
+            f.detalhes = zeroOne(name, value);
+        else if (name == u"estoque")
+            f.estoque = zeroOne(name, value);
+        else if (name == u"ad-materiais")
+            f.adMateriais = zeroOne(name, value);
+        else if (name == u"ad-servico")
+            f.adServico = zeroOne(name, value);
+        else if (name == u"valor")
+            f.valor = choice(name, value, QStringLiteral("medio"), QStringLiteral("ultima"));
+        else
+            throw std::invalid_argument(QStringLiteral("Filtro desconhecido: %1").arg(name).toStdString());
+    }
+    return f;
+}
+
+} // namespace report

@@ -1,0 +1,612 @@
+#include "U_RConsumoObjetoCusto.h"
+
+#include "CostObjectLines.h"
+#include "ReportCaptions.h"
+#include "ReportChoice.h"
+#include "TRadioGroup.h"
+
+#include "dataaccess/Query.h"
+#include "framework/EAbort.h"
+#include "framework/Guard.h"
+#include "framework/OkMessage.h"
+#include "framework/TDateField.h"
+#include "framework/TNumEdit.h"
+#include "report/layouts/ReportLayoutSet.h"
+#include "report/queries/QueryText.h"
+#include "shared/U_TALVO.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+const QString Todos = QStringLiteral("<Todos>");
+const QString Alias = QStringLiteral("Data_Base");
+
+db::Query *newQuery(QObject *owner, const QString &name)
+{
+    auto *query = new db::Query(owner);
+    query->setObjectName(name);
+    query->setDatabaseName(Alias);
+    query->setSql(report::QueryText::lines(name));
+    return query;
+}
+
+QLabel *descriptionLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(Todos, parent);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    return label;
+}
+
+QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+// Codes and keys written into a fixed condition: the number the screen holds, never typed text.
+QString integerText(double value)
+{
+    return QString::number(value, 'f', 0);
+}
+
+// A field without a valid date (blank included) counts as earlier than every date.
+bool finalBeforeInitial(const TDateField *inicial, const TDateField *final)
+{
+    if (!final->hasValidDate())
+        return inicial->hasValidDate();
+    return inicial->hasValidDate() && final->date() < inicial->date();
+}
+
+} // namespace
+
+TF_RConsumoObjetoCusto::TF_RConsumoObjetoCusto(QWidget *parent)
+    : TF_Print_Form(parent)
+{
+    setObjectName(QStringLiteral("F_RConsumoObjetoCusto"));
+    setWindowTitle(QStringLiteral("Consumo por Objeto de Custo"));
+
+    q_Empresa = newQuery(this, QStringLiteral("q_Empresa"));
+    Q_Relatorio = newQuery(this, QStringLiteral("Q_Relatorio"));
+    Q_RelatorioObjetoCusto = newQuery(this, QStringLiteral("Q_RelatorioObjetoCusto"));
+    Q_RelatorioDetalhe = newQuery(this, QStringLiteral("Q_RelatorioDetalhe"));
+    Q_RelatorioObjetoCustoDetalhe = newQuery(this, QStringLiteral("Q_RelatorioObjetoCustoDetalhe"));
+    Q_ValidaObjetoCusto = newQuery(this, QStringLiteral("Q_ValidaObjetoCusto"));
+
+    buildFilters();
+    bindHandlers();
+
+    report::LayoutServices services;
+    services.almoxarifadoCodigo = [this] { return NumEdit2->text(); };
+    services.almoxarifadoDescricao = [this] { return Label6->text(); };
+    services.planoContaUnificado = [this] { return plano_conta_unificado; };
+    services.razaoSocial = [this] { return db::Variant::fromString(lcb_Empresa->currentText()); };
+    m_layouts = std::make_unique<report::ReportLayoutSet>(services.withSharedRoutines());
+
+    m_messageSink = [](QMessageBox::Icon icon, const QString &text, QWidget *parent) {
+        showOkMessage(icon, text, parent);
+    };
+    m_output = &report::showOrPrint;
+
+    FormCreate();
+}
+
+TF_RConsumoObjetoCusto::~TF_RConsumoObjetoCusto() = default;
+
+void TF_RConsumoObjetoCusto::setMessageSink(report::ReportMessageSink sink)
+{
+    m_messageSink = std::move(sink);
+}
+
+void TF_RConsumoObjetoCusto::setReportOutput(report::ReportOutput output)
+{
+    m_output = std::move(output);
+}
+
+QWidget *TF_RConsumoObjetoCusto::codeField(TNumEdit *&edit, QLabel *&description, QToolButton *&search,
+                                           const QString &editName, const QString &labelName,
+                                           const QString &searchName)
+{
+    auto *row = new QWidget(clientArea());
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    edit = new TNumEdit(row);
+    edit->setObjectName(editName);
+    edit->setDecimals(0);
+    edit->setShowSeparator(true);
+    edit->setText(QString()); // empty until filled or focused
+    edit->setFixedWidth(80);
+    search = new QToolButton(row);
+    search->setObjectName(searchName);
+    search->setText(QStringLiteral("..."));
+    search->setFocusPolicy(Qt::NoFocus);
+    search->setToolTip(QStringLiteral("Pesquisar (F3)"));
+    description = descriptionLabel(labelName, row);
+    layout->addWidget(edit);
+    layout->addWidget(search);
+    layout->addWidget(description, 1);
+    return row;
+}
+
+void TF_RConsumoObjetoCusto::buildFilters()
+{
+    QWidget *area = clientArea();
+    auto *grid = new QGridLayout(area);
+    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setVerticalSpacing(5);
+    auto caption = [&](int row, const QString &name, const QString &text) {
+        auto *label = new QLabel(text, area);
+        label->setObjectName(name);
+        grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+
+    caption(0, QStringLiteral("Label1"), QStringLiteral("Empresa"));
+    lcb_Empresa = new QComboBox(area);
+    lcb_Empresa->setObjectName(QStringLiteral("lcb_Empresa"));
+    grid->addWidget(lcb_Empresa, 0, 1);
+
+    caption(1, QStringLiteral("Label2"), QStringLiteral("Período"));
+    auto *periodo = new QWidget(area);
+    auto *periodoLayout = new QHBoxLayout(periodo);
+    periodoLayout->setContentsMargins(0, 0, 0, 0);
+    cxDateEdit1 = new TDateField(periodo);
+    cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
+    cxDateEdit1->setFixedWidth(110);
+    auto *a = new QLabel(QStringLiteral("a"), periodo);
+    a->setObjectName(QStringLiteral("Label3"));
+    cxDateEdit2 = new TDateField(periodo);
+    cxDateEdit2->setObjectName(QStringLiteral("cxDateEdit2"));
+    cxDateEdit2->setFixedWidth(110);
+    periodoLayout->addWidget(cxDateEdit1);
+    periodoLayout->addWidget(a);
+    periodoLayout->addWidget(cxDateEdit2);
+    periodoLayout->addStretch(1);
+    grid->addWidget(periodo, 1, 1);
+
+    caption(2, QStringLiteral("Label7"), QStringLiteral("Família"));
+    grid->addWidget(codeField(NumEdit3, Label8, b_pesquisaFamilia, QStringLiteral("NumEdit3"), QStringLiteral("Label8"),
+                              QStringLiteral("b_pesquisaFamilia")),
+                    2, 1);
+    caption(3, QStringLiteral("Label9"), QStringLiteral("Grupo"));
+    grid->addWidget(codeField(NumEdit4, Label10, b_pesquisaGrupo, QStringLiteral("NumEdit4"), QStringLiteral("Label10"),
+                              QStringLiteral("b_pesquisaGrupo")),
+                    3, 1);
+    caption(4, QStringLiteral("Label5"), QStringLiteral("Material"));
+    grid->addWidget(codeField(NumEdit1, Label4, b_pesquisaMaterial, QStringLiteral("NumEdit1"), QStringLiteral("Label4"),
+                              QStringLiteral("b_pesquisaMaterial")),
+                    4, 1);
+    caption(5, QStringLiteral("Label12"), QStringLiteral("Almoxarifado"));
+    grid->addWidget(codeField(NumEdit2, Label6, SpeedButton1, QStringLiteral("NumEdit2"), QStringLiteral("Label6"),
+                              QStringLiteral("SpeedButton1")),
+                    5, 1);
+
+    QLabel *objetoCaption = caption(6, QStringLiteral("Label13"), QStringLiteral("Objeto Custo"));
+    grid->setAlignment(objetoCaption, Qt::AlignLeft | Qt::AlignTop);
+    auto *objetos = new QWidget(area);
+    auto *objetosLayout = new QHBoxLayout(objetos);
+    objetosLayout->setContentsMargins(0, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(objetos);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFixedSize(110, 70);
+    b_ObjetoCusto = new QToolButton(objetos);
+    b_ObjetoCusto->setObjectName(QStringLiteral("b_ObjetoCusto"));
+    b_ObjetoCusto->setText(QStringLiteral("..."));
+    b_ObjetoCusto->setFocusPolicy(Qt::NoFocus);
+    b_ObjetoCusto->setToolTip(QStringLiteral("Pesquisar"));
+    Label11 = descriptionLabel(QStringLiteral("Label11"), objetos);
+    objetosLayout->addWidget(Memo1, 0, Qt::AlignTop);
+    objetosLayout->addWidget(b_ObjetoCusto, 0, Qt::AlignTop);
+    objetosLayout->addWidget(Label11, 1, Qt::AlignTop);
+    grid->addWidget(objetos, 6, 1);
+
+    ckObjetosFilhos = checkBox(QStringLiteral("ckObjetosFilhos"), QStringLiteral("Incluir Objetos Filhos"), true, area);
+    grid->addWidget(ckObjetosFilhos, 7, 1);
+
+    group_opcao = new TRadioGroup(QStringLiteral(" Opções "),
+                                  {QStringLiteral("Resumo por Família"), QStringLiteral("Resumo por Objeto de Custo")}, 1,
+                                  area);
+    group_opcao->setObjectName(QStringLiteral("group_opcao"));
+    group_opcao->setItemIndex(0);
+
+    group_relatorio = new QGroupBox(QStringLiteral(" Relatório "), area);
+    group_relatorio->setObjectName(QStringLiteral("group_relatorio"));
+    auto *relatorioLayout = new QVBoxLayout(group_relatorio);
+    cbFamilia = checkBox(QStringLiteral("cbFamilia"), QStringLiteral("Exibir Objeto de Custo"), true, group_relatorio);
+    cbMaterial = checkBox(QStringLiteral("cbMaterial"), QStringLiteral("Exibir Materiais"), true, group_relatorio);
+    CbDetalhe = checkBox(QStringLiteral("CbDetalhe"), QStringLiteral("Exibir Detalhes"), false, group_relatorio);
+    relatorioLayout->addWidget(cbFamilia);
+    relatorioLayout->addWidget(cbMaterial);
+    relatorioLayout->addWidget(CbDetalhe);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Itens"), area);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *itensLayout = new QVBoxLayout(GroupBox1);
+    ckEstoque = checkBox(QStringLiteral("ckEstoque"), QStringLiteral("Estoque"), true, GroupBox1);
+    ckMateriais = checkBox(QStringLiteral("ckMateriais"), QStringLiteral("Aplicação Direta (Materiais)"), false, GroupBox1);
+    ckServico = checkBox(QStringLiteral("ckServico"), QStringLiteral("Aplicação Direta (Serviço)"), false, GroupBox1);
+    itensLayout->addWidget(ckEstoque);
+    itensLayout->addWidget(ckMateriais);
+    itensLayout->addWidget(ckServico);
+
+    rgp_Valor = new TRadioGroup(QStringLiteral("Valor"), {QStringLiteral("Custo Médio"), QStringLiteral("Última Compra")},
+                                2, area);
+    rgp_Valor->setObjectName(QStringLiteral("rgp_Valor"));
+    rgp_Valor->setItemIndex(0);
+
+    auto *opcoes = new QHBoxLayout;
+    opcoes->addWidget(group_opcao, 1);
+    opcoes->addWidget(group_relatorio, 1);
+    grid->addLayout(opcoes, 8, 0, 1, 2);
+    grid->addWidget(GroupBox1, 9, 0, 1, 2);
+    grid->addWidget(rgp_Valor, 10, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(11, 1);
+
+    // Top to bottom, except that "Valor" comes before "Itens".
+    setTabOrder(lcb_Empresa, cxDateEdit1);
+    setTabOrder(cxDateEdit1, cxDateEdit2);
+    setTabOrder(cxDateEdit2, NumEdit3);
+    setTabOrder(NumEdit3, NumEdit4);
+    setTabOrder(NumEdit4, NumEdit1);
+    setTabOrder(NumEdit1, NumEdit2);
+    setTabOrder(NumEdit2, Memo1);
+    setTabOrder(Memo1, ckObjetosFilhos);
+    setTabOrder(ckObjetosFilhos, group_opcao);
+    setTabOrder(group_opcao, cbFamilia);
+    setTabOrder(cbFamilia, cbMaterial);
+    setTabOrder(cbMaterial, CbDetalhe);
+    setTabOrder(CbDetalhe, rgp_Valor);
+    setTabOrder(rgp_Valor, ckEstoque);
+    setTabOrder(ckEstoque, ckMateriais);
+    setTabOrder(ckMateriais, ckServico);
+
+    resize(560, 560);
+}
+
+void TF_RConsumoObjetoCusto::bindHandlers()
+{
+    guardedConnect(NumEdit1, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit1Exit);
+    guardedConnect(NumEdit2, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit2Exit);
+    guardedConnect(NumEdit3, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit3Exit);
+    guardedConnect(NumEdit4, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit4Exit);
+    const std::pair<TNumEdit *, QToolButton *> searches[] = {
+        {NumEdit1, b_pesquisaMaterial}, {NumEdit2, SpeedButton1}, {NumEdit3, b_pesquisaFamilia}, {NumEdit4, b_pesquisaGrupo}};
+    for (const auto &[edit, button] : searches) {
+        QToolButton *search = button;
+        connect(edit, &TNumEdit::keyDown, this,
+                [this, search](int &key, Qt::KeyboardModifiers) { NumEditKeyDown(key, search); });
+    }
+    guardedConnect(b_ObjetoCusto, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_ObjetoCustoClick);
+    guardedConnect(b_pesquisaMaterial, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_pesquisaMaterialClick);
+    guardedConnect(SpeedButton1, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::SpeedButton1Click);
+    guardedConnect(b_pesquisaFamilia, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_pesquisaFamiliaClick);
+    guardedConnect(b_pesquisaGrupo, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_pesquisaGrupoClick);
+
+    Memo1->installEventFilter(this);
+    guardedConnect(group_opcao, &TRadioGroup::clicked, this, &TF_RConsumoObjetoCusto::group_opcaoClick);
+    guardedConnect(CbDetalhe, &QCheckBox::toggled, this, &TF_RConsumoObjetoCusto::CbDetalheClick);
+    guardedConnect(lcb_Empresa, &QComboBox::currentIndexChanged, this, &TF_RConsumoObjetoCusto::ds_EmpresaDataChange);
+
+    // The report queries bind the warehouse, family and group themselves, at the moment they open.
+    connect(Q_Relatorio, &db::Query::beforeOpen, this, &TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen);
+    connect(Q_RelatorioObjetoCusto, &db::Query::beforeOpen, this, &TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen);
+
+    // The toolbar's "&Imprime" runs the report too; the run tells the two buttons apart by the sender.
+    EventoImprimeFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
+    // The menu entries run without the busy flag and without moving the focus.
+    guardedConnect(Visualiza1, &QAction::triggered, this, [this] { B_VisualizaClick(Visualiza1); });
+    guardedConnect(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(Imprime1); });
+    guardedConnect(Sair1, &QAction::triggered, this, [this] { close(); });
+}
+
+bool TF_RConsumoObjetoCusto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Switching windows or opening a menu is no exit from the list.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            runGuarded([this] { Memo1Exit(); });
+    }
+    return TF_Print_Form::eventFilter(watched, event);
+}
+
+void TF_RConsumoObjetoCusto::FormCreate()
+{
+    m_textoRelatorio = Q_Relatorio->sql();
+    m_textoRelatorioObjetoCusto = Q_RelatorioObjetoCusto->sql();
+    ckObjetosFilhos->setEnabled(false);
+}
+
+void TF_RConsumoObjetoCusto::FormShow()
+{
+    TF_Print_Form::FormShow();
+    const QDate hoje = QDate::currentDate();
+    cxDateEdit1->setDate(hoje);
+    cxDateEdit2->setDate(hoje);
+    captionCbFamilia();
+    fillCompanyList();
+    const db::Variant unificado = GetConfiguracao(QStringLiteral("Plano_contas_unificado"));
+    plano_conta_unificado = !unificado.isNull() && unificado.toDouble() == 1;
+}
+
+void TF_RConsumoObjetoCusto::fillCompanyList()
+{
+    q_Empresa->close();
+    q_Empresa->open();
+    {
+        const QSignalBlocker blocker(lcb_Empresa);
+        lcb_Empresa->clear();
+        for (q_Empresa->first(); !q_Empresa->eof(); q_Empresa->next())
+            lcb_Empresa->addItem(q_Empresa->fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString(),
+                                 q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        lcb_Empresa->setCurrentIndex(lcb_Empresa->findData(0.0));
+    }
+    // Reopening the list moves its current row, which resets the warehouse.
+    ds_EmpresaDataChange();
+}
+
+double TF_RConsumoObjetoCusto::codigoEmpresa() const
+{
+    return lcb_Empresa->currentIndex() < 0 ? 0 : lcb_Empresa->currentData().toDouble();
+}
+
+bool TF_RConsumoObjetoCusto::selecionaEmpresa(double codigo)
+{
+    const int index = lcb_Empresa->findData(codigo);
+    if (index < 0)
+        return false;
+    if (index == lcb_Empresa->currentIndex())
+        ds_EmpresaDataChange();
+    else
+        lcb_Empresa->setCurrentIndex(index);
+    return true;
+}
+
+void TF_RConsumoObjetoCusto::captionCbFamilia()
+{
+    cbFamilia->setText(group_opcao->ItemIndex() == 0 ? QStringLiteral("Exibir Objeto de Custo")
+                                                     : QStringLiteral("Exibir Familia"));
+}
+
+void TF_RConsumoObjetoCusto::group_opcaoClick()
+{
+    captionCbFamilia();
+}
+
+void TF_RConsumoObjetoCusto::CbDetalheClick()
+{
+    const bool detalhes = CbDetalhe->isChecked();
+    for (QCheckBox *box : {cbFamilia, cbMaterial}) {
+        box->setTristate(detalhes);
+        box->setCheckState(detalhes ? Qt::PartiallyChecked : Qt::Checked);
+        box->setEnabled(!detalhes);
+    }
+}
+
+void TF_RConsumoObjetoCusto::Memo1Exit()
+{
+    const bool temTexto = !Memo1->toPlainText().isEmpty();
+    ckObjetosFilhos->setEnabled(temTexto);
+    if (!temTexto)
+        ckObjetosFilhos->setChecked(true);
+    Label11->setVisible(!temTexto);
+}
+
+void TF_RConsumoObjetoCusto::NumEdit1Exit()
+{
+    const double codigo = NumEdit1->Value();
+    if (codigo == 0) {
+        Label4->setText(Todos);
+        return;
+    }
+    const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.MATERIAL"), QStringLiteral("NOME"),
+                                        QStringLiteral("CODIGO_MATERIAL"), QString(), db::Variant::fromDouble(codigo));
+    Label4->setText(nome.toString());
+}
+
+void TF_RConsumoObjetoCusto::NumEdit2Exit()
+{
+    const double codigo = NumEdit2->Value();
+    if (codigo == 0) {
+        Label6->setText(Todos);
+        return;
+    }
+    QString condicao = QStringLiteral("TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ");
+    if (codigoEmpresa() != 0)
+        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + integerText(codigoEmpresa());
+    const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.Almoxarifado"), QStringLiteral("Nome"),
+                                        QStringLiteral("Codigo_Almoxarifado"), condicao, db::Variant::fromDouble(codigo));
+    Label6->setText(nome.toString());
+}
+
+void TF_RConsumoObjetoCusto::NumEdit3Exit()
+{
+    const double codigo = NumEdit3->Value();
+    if (codigo == 0) {
+        Label8->setText(Todos);
+        return;
+    }
+    const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.familia"), QStringLiteral("nome"),
+                                        QStringLiteral("codigo_familia"), QString(), db::Variant::fromDouble(codigo));
+    // An unknown family leaves the earlier description in place.
+    if (!nome.isNull())
+        Label8->setText(nome.toString());
+}
+
+void TF_RConsumoObjetoCusto::NumEdit4Exit()
+{
+    const double codigo = NumEdit4->Value();
+    if (codigo == 0) {
+        Label10->setText(Todos);
+        return;
+    }
+    const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.grupo"), QStringLiteral("nome"),
+                                        QStringLiteral("codigo_grupo"),
+                                        QStringLiteral("codigo_familia = ") + integerText(NumEdit3->Value()),
+                                        db::Variant::fromDouble(codigo));
+    if (!nome.isNull())
+        Label10->setText(nome.toString());
+}
+
+void TF_RConsumoObjetoCusto::ds_EmpresaDataChange()
+{
+    NumEdit2->setValue(0);
+    NumEdit2Exit();
+}
+
+void TF_RConsumoObjetoCusto::NumEditKeyDown(int &key, QToolButton *searchButton)
+{
+    if (key == Qt::Key_F3)
+        searchButton->click();
+}
+
+void TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen(db::Query *query)
+{
+    query->paramByName(QStringLiteral("CODIGO_ALMOXARIFADO")).setAsFloat(NumEdit2->Value());
+    query->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsFloat(NumEdit3->Value());
+    query->paramByName(QStringLiteral("CODIGO_GRUPO")).setAsFloat(NumEdit4->Value());
+}
+
+void TF_RConsumoObjetoCusto::refuse(QMessageBox::Icon icon, const QString &message)
+{
+    if (m_messageSink)
+        m_messageSink(icon, message, this);
+    throw EAbort();
+}
+
+QString TF_RConsumoObjetoCusto::stageCostObjects()
+{
+    int count = 0;
+    QString caption;
+    LimpaClausulaIn(1);
+    for (const QString &line : report::costObjectLines(Memo1->toPlainText())) {
+        // The typed line reaches the database only as the bound value of the check.
+        Q_ValidaObjetoCusto->close();
+        Q_ValidaObjetoCusto->paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(line);
+        Q_ValidaObjetoCusto->open();
+        if (Q_ValidaObjetoCusto->isEmpty()) {
+            if (m_messageSink)
+                m_messageSink(QMessageBox::Critical,
+                              QStringLiteral("Objeto Custo (") + line
+                                  + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
+                              this);
+            Memo1->setFocus();
+            throw EAbort();
+        }
+        const qint64 codigo = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger();
+        // A code beyond 32 bits is staged whole rather than cut into another cost object's code.
+        InsereClausulaIn(1, codigo == qint64(qint32(codigo)) ? db::Variant::fromInt32(qint32(codigo))
+                                                              : db::Variant::fromDouble(double(codigo)));
+        const QString texto = QString::number(codigo);
+        caption = caption.isEmpty() ? texto : caption + QStringLiteral(" - ") + texto;
+        ++count;
+    }
+    if (count == 1)
+        caption += QStringLiteral(" - ") + Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString();
+    return caption;
+}
+
+void TF_RConsumoObjetoCusto::closeQueries()
+{
+    Q_Relatorio->close();
+    Q_RelatorioObjetoCusto->close();
+    Q_ValidaObjetoCusto->close();
+}
+
+void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
+{
+    TF_Print_Form::B_VisualizaClick(sender);
+
+    const report::ReportOptions options{group_opcao->ItemIndex(), CbDetalhe->isChecked(),
+                                        cbFamilia->checkState() == Qt::Checked,
+                                        cbMaterial->checkState() == Qt::Checked};
+    const report::ReportChoice choice = report::ReportChoice::decide(options);
+
+    // 1. Summary or analytic text.
+    if (options.detalhes) {
+        Q_Relatorio->setSql(Q_RelatorioDetalhe->sql());
+        Q_RelatorioObjetoCusto->setSql(Q_RelatorioObjetoCustoDetalhe->sql());
+    } else {
+        Q_Relatorio->setSql(m_textoRelatorio);
+        Q_RelatorioObjetoCusto->setSql(m_textoRelatorioObjetoCusto);
+    }
+
+    // 2 to 4. Validations.
+    if (finalBeforeInitial(cxDateEdit1, cxDateEdit2))
+        refuse(QMessageBox::Information, QStringLiteral("Data Inicial não pode ser maior que Data Final!"));
+    if (!cxDateEdit1->hasValidDate() || !cxDateEdit2->hasValidDate())
+        refuse(QMessageBox::Information, QStringLiteral("Período não informado corretamente!"));
+    if (!ckEstoque->isChecked() && !ckMateriais->isChecked() && !ckServico->isChecked())
+        refuse(QMessageBox::Information, QStringLiteral("Selecione pelo menos um Item!"));
+
+    struct CloseQueries
+    {
+        TF_RConsumoObjetoCusto *screen;
+        ~CloseQueries() { screen->closeQueries(); }
+    } cleanUp{this};
+
+    // 5. Cost objects.
+    const bool todosObjetos = Memo1->toPlainText().isEmpty();
+    const QString objetosCaption = stageCostObjects();
+
+    // 6 to 8. Captions shared by the ten layouts.
+    report::ReportLayoutSet &set = *m_layouts;
+    set.setCaptionInAll(QStringLiteral("lblValorUnitario"), report::ReportCaptions::valorUnitario(rgp_Valor->ItemIndex()));
+    set.setCaptionInAll(QStringLiteral("lblFamilia"), report::ReportCaptions::filtro(NumEdit3->text(), Label8->text()));
+    set.setCaptionInAll(QStringLiteral("lblGrupo"), report::ReportCaptions::filtro(NumEdit4->text(), Label10->text()));
+    set.setCaptionInAll(QStringLiteral("lblMaterial"), report::ReportCaptions::filtro(NumEdit1->text(), Label4->text()));
+    set.setCaptionInAll(QStringLiteral("lblMateriais"),
+                        report::ReportCaptions::materiais(ckEstoque->isChecked(), ckMateriais->isChecked(),
+                                                          ckServico->isChecked()));
+
+    // 9. Parameters, layout, open.
+    db::Query *query = choice.query == u"Q_Relatorio" ? Q_Relatorio : Q_RelatorioObjetoCusto;
+    query->close();
+    auto flag = [](bool on) { return on ? 1.0 : 0.0; };
+    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa());
+    query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(cxDateEdit1->date(), QTime(0, 0)));
+    query->paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(QDateTime(cxDateEdit2->date(), QTime(0, 0)));
+    query->paramByName(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(NumEdit1->Value());
+    query->paramByName(QStringLiteral("ESTOQUE")).setAsFloat(flag(ckEstoque->isChecked()));
+    query->paramByName(QStringLiteral("ADMATERIAL")).setAsFloat(flag(ckMateriais->isChecked()));
+    query->paramByName(QStringLiteral("ADSERVICO")).setAsFloat(flag(ckServico->isChecked()));
+    query->paramByName(QStringLiteral("incluir_filhos"))
+        .setAsString(ckObjetosFilhos->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    query->paramByName(QStringLiteral("tipo")).setAsFloat(choice.tipo);
+    query->paramByName(choice.exibeNivelParam).setAsFloat(choice.exibeNivel);
+    query->paramByName(QStringLiteral("exibe_material")).setAsFloat(choice.exibeMaterial);
+    query->paramByName(QStringLiteral("TODOS_OBJ_CUSTO")).setAsFloat(flag(todosObjetos));
+    query->paramByName(QStringLiteral("VALOR")).setAsInteger(rgp_Valor->ItemIndex());
+
+    report::ReportLayout &layout = set.layout(choice.layout);
+    layout.setCaption(QStringLiteral("lblObjetoCusto"),
+                      todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
+    layout.setQuery(query);
+    query->open();
+
+    // 10. Output.
+    const report::ReportDevice device = sender == B_Imprime ? report::ReportDevice::Printer
+                                                             : report::ReportDevice::Screen;
+    if (m_output)
+        m_output(layout, *query, device, this);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ReportMessageSink.h"
+#include "ReportOutput.h"
+
+#include "framework/TF_Print_Form.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TDateField;
+class TNumEdit;
+class TRadioGroup;
+
+namespace db {
+class Query;
+}
+namespace report {
+class ReportLayoutSet;
+}
+
+// The screen "Consumo por Objeto de Custo": the report's filters, the steps that keep them
+// consistent while the user edits them, and the report run that turns them into a report.
+class TF_RConsumoObjetoCusto : public TF_Print_Form
+{
+    Q_OBJECT
+
+public:
+    explicit TF_RConsumoObjetoCusto(QWidget *parent = nullptr);
+    ~TF_RConsumoObjetoCusto() override;
+
+    // Validation messages go through this sink (the message box by default).
+    void setMessageSink(report::ReportMessageSink sink);
+    // The run hands the chosen layout to this output (preview window or printer by default).
+    void setReportOutput(report::ReportOutput output);
+
+    report::ReportLayoutSet &layouts() { return *m_layouts; }
+    // The company list's current key; 0 for " <Todas>".
+    double codigoEmpresa() const;
+    // Selects the company with this key; false when the list has none.
+    bool selecionaEmpresa(double codigo);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow() override;
+    void group_opcaoClick();
+    void CbDetalheClick();
+    void Memo1Exit();
+    void NumEdit1Exit();
+    void NumEdit2Exit();
+    void NumEdit3Exit();
+    void NumEdit4Exit();
+    void ds_EmpresaDataChange();
+    void Q_RelatorioBeforeOpen(db::Query *query);
+    void B_VisualizaClick(QObject *sender) override;
+    // The searches arrive with the lookup dialogs; the buttons and F3 are already in place.
+    void b_ObjetoCustoClick() {}
+    void b_pesquisaMaterialClick() {}
+    void SpeedButton1Click() {}
+    void b_pesquisaFamiliaClick() {}
+    void b_pesquisaGrupoClick() {}
+    void NumEditKeyDown(int &key, QToolButton *searchButton);
+
+    // Components, named as the screen's objects.
+    QComboBox *lcb_Empresa;
+    TDateField *cxDateEdit1;
+    TDateField *cxDateEdit2;
+    TNumEdit *NumEdit3;
+    QLabel *Label8;
+    QToolButton *b_pesquisaFamilia;
+    TNumEdit *NumEdit4;
+    QLabel *Label10;
+    QToolButton *b_pesquisaGrupo;
+    TNumEdit *NumEdit1;
+    QLabel *Label4;
+    QToolButton *b_pesquisaMaterial;
+    TNumEdit *NumEdit2;
+    QLabel *Label6;
+    QToolButton *SpeedButton1;
+    QPlainTextEdit *Memo1;
+    QLabel *Label11;
+    QToolButton *b_ObjetoCusto;
+    QCheckBox *ckObjetosFilhos;
+    TRadioGroup *group_opcao;
+    QGroupBox *group_relatorio;
+    QCheckBox *cbFamilia;
+    QCheckBox *cbMaterial;
+    QCheckBox *CbDetalhe;
+    TRadioGroup *rgp_Valor;
+    QGroupBox *GroupBox1;
+    QCheckBox *ckEstoque;
+    QCheckBox *ckMateriais;
+    QCheckBox *ckServico;
+
+    db::Query *q_Empresa;
+    db::Query *Q_Relatorio;
+    db::Query *Q_RelatorioObjetoCusto;
+    db::Query *Q_RelatorioDetalhe;
+    db::Query *Q_RelatorioObjetoCustoDetalhe;
+    db::Query *Q_ValidaObjetoCusto;
+
+    bool plano_conta_unificado = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFilters();
+    void bindHandlers();
+    QWidget *codeField(TNumEdit *&edit, QLabel *&description, QToolButton *&search, const QString &editName,
+                       const QString &labelName, const QString &searchName);
+    void captionCbFamilia();
+    void fillCompanyList();
+    [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message);
+    QString stageCostObjects();
+    void closeQueries();
+
+    QStringList m_textoRelatorio;
+    QStringList m_textoRelatorioObjetoCusto;
+    std::unique_ptr<report::ReportLayoutSet> m_layouts;
+    report::ReportMessageSink m_messageSink;
+    report::ReportOutput m_output;
+};
