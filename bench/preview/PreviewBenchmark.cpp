@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -37,9 +39,18 @@ public:
     void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override
     {
         DisplayListSource::paintPage(pageIndex, painter, target);
-        ++painted;
+        if (painted++ == 0 && clock)
+            firstPaintMs = clock->elapsed();
     }
+    bool generate(const report::PageProgress &progress = {}) override
+    {
+        generateStartMs = clock ? clock->elapsed() : -1;
+        return DisplayListSource::generate(progress);
+    }
+    qint64 generateStartMs = -1;
     mutable int painted = 0;
+    mutable qint64 firstPaintMs = -1;
+    const QElapsedTimer *clock = nullptr;
 };
 
 } // namespace
@@ -51,19 +62,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
 
+    // The font database loads on the first text drawn; in the library the report screen has done
+    // that long before a preview opens, so it is kept out of the figures.
+    {
+        QImage warmUp(200, 50, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&warmUp);
+        painter.setFont(QFont(QStringLiteral("Liberation Sans")));
+        painter.drawText(10, 20, QStringLiteral("Página"));
+        QWidget probe;
+        probe.show();
+        QCoreApplication::processEvents();
+    }
+
     CountingSource source(pages);
     TF_Preview form;
     form.setReport(source);
     form.resize(1280, 900);
 
     QElapsedTimer clock;
+    source.clock = &clock;
     clock.start();
     form.show();
-    while (source.painted == 0 && clock.elapsed() < 60000)
+    while (!(form.Executed() && source.isGenerated()) && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const qint64 firstPageMs = clock.elapsed();
+    const qint64 generatedMs = clock.elapsed();
     std::printf("pages: %d\n", source.pageCount());
-    std::printf("first page on screen (generation included): %lld ms\n", static_cast<long long>(firstPageMs));
+    std::printf("generation started: %lld ms after the window was shown\n",
+                static_cast<long long>(source.generateStartMs));
+    std::printf("first page drawn on screen: %lld ms after the window was shown\n",
+                static_cast<long long>(source.firstPaintMs));
+    std::printf("whole report generated: %lld ms after the window was shown\n", static_cast<long long>(generatedMs));
     const double afterFirstPage = residentMb();
 
     // Turn every page with Page Down, drawing each one, at page width.

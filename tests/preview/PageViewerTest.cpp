@@ -126,3 +126,37 @@ TEST(PageViewer, CancelledGenerationShowsNoPage)
     viewer.nextPage();
     EXPECT_EQ(viewer.absolutePageNo(), 0);
 }
+
+TEST(PageViewer, ShowsTheFirstPageWhileTheRestIsStillGenerating)
+{
+    PageViewer viewer;
+    struct Watched : FakePageSource
+    {
+        using FakePageSource::FakePageSource;
+        PageViewer *viewer = nullptr;
+        int shownAtPage3 = -1;
+        int paintsAtPage3 = -1;
+        bool generate(const report::PageProgress &progress) override
+        {
+            return FakePageSource::generate([&](int page) {
+                const bool go = progress(page);
+                if (page == 3) {
+                    shownAtPage3 = viewer->absolutePageNo();
+                    paintsAtPage3 = paintCalls;
+                }
+                return go;
+            });
+        }
+    } source(50);
+    source.viewer = &viewer;
+    viewer.resize(600, 400);
+    viewer.setReport(&source);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(viewer.generate());
+    EXPECT_EQ(source.shownAtPage3, 1);
+    EXPECT_EQ(source.paintsAtPage3, 1);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.pageCount(), 50);
+    EXPECT_EQ(viewer.status(), QStringLiteral("Página 1 de 50"));
+}

@@ -4,6 +4,7 @@
 #include "framework/Guard.h"
 #include "reportengine/PageSource.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
@@ -43,29 +44,59 @@ void PageViewer::setReport(report::PageSource *source)
 
 int PageViewer::pageCount() const
 {
+    if (m_generating)
+        return m_pagesReady;
     return (m_source && m_source->isGenerated()) ? m_source->pageCount() : 0;
+}
+
+void PageViewer::clearPage()
+{
+    m_pageNo = 0;
+    m_pageImage = QPixmap();
+    m_imagePageNo = 0;
+    updateLayout();
+    viewport()->update();
 }
 
 bool PageViewer::generate()
 {
     if (!m_source)
         return false;
-    m_pageNo = 0;
-    m_pageImage = QPixmap();
-    m_imagePageNo = 0;
-    viewport()->update();
+    clearPage();
 
+    // A page reported complete can be painted while the rest is still being laid out, so the
+    // first page is on screen at once however long the report is.
     ReportProgress progress(this, QStringLiteral("Gerando a página %1..."));
-    const bool done = m_source->generate([&](int page) {
-        setStatus(QStringLiteral("Gerando a página %1...").arg(QLocale().toString(page)));
-        return progress.step(page);
-    });
+    m_generating = true;
+    m_pagesReady = 0;
+    bool done = false;
+    try {
+        done = m_source->generate([&](int page) {
+            m_pagesReady = page;
+            setStatus(QStringLiteral("Gerando a página %1...").arg(QLocale().toString(page)));
+            if (m_pageNo == 0) {
+                showPage(1);
+                // The window may not be on screen yet when generation starts with its first
+                // focus: let it appear (no user input is taken) so the page is seen now.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                viewport()->repaint();
+            }
+            return progress.step(page);
+        });
+    } catch (...) {
+        m_generating = false;
+        clearPage();
+        setStatus(QString());
+        throw;
+    }
+    m_generating = false;
     if (!done) {
+        // A cancelled report keeps no pages.
+        clearPage();
         setStatus(QStringLiteral("Geração cancelada"));
-        updateLayout();
         return false;
     }
-    showPage(1);
+    showPage(qMax(1, m_pageNo));
     return true;
 }
 

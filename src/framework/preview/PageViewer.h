@@ -28,8 +28,8 @@ public:
     void setReport(report::PageSource *source);
     report::PageSource *report() const { return m_source; }
 
-    // Generates the report onto the viewer, showing "page N" with a way to cancel, and then
-    // shows its first page. Returns false when the user cancelled.
+    // Generates the report onto the viewer, showing "page N" with a way to cancel. The first page
+    // shows as soon as the report says it is complete. Returns false when the user cancelled.
     bool generate();
 
     void firstPage();
@@ -68,6 +68,7 @@ protected:
 
 private:
     void showPage(int absolutePageNo);
+    void clearPage();
     void setStatus(const QString &status);
     void showPageStatus();
     void updateLayout();
@@ -76,6 +77,8 @@ private:
 
     report::PageSource *m_source = nullptr;
     int m_pageNo = 0;
+    bool m_generating = false;
+    int m_pagesReady = 0; // while generating: the pages complete so far
     ZoomSetting m_zoomSetting = ZoomSetting::zsPageWidth;
     int m_percentage = 100;
     PageViewLayout m_layout;
