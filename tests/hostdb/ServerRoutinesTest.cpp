@@ -46,6 +46,20 @@ TEST_F(ServerRoutinesTest, LastEntryValueTakesTheLatestNoteUpToTheDate)
         EXPECT_EQ(scalar(db, QStringLiteral("SELECT \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"%1").arg(c.call)), c.expected) << c.call;
 }
 
+TEST_F(ServerRoutinesTest, PerRowCallsInsideAQueryMatchSingleCalls)
+{
+    // Inside a query over the receipts the routines serve each row from the remembered history.
+    EXPECT_EQ(scalar(db, "SELECT group_concat(\"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(100, DATA_ENTRADA), ';')"
+                         "  FROM (SELECT DATA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA ORDER BY SEQUENCIAL_NOTA_ENTRADA)").toString(),
+              QStringLiteral("5.0;6.0;6.0;9.0"));
+    // A latest receipt without a price gives no value, and weighs nothing in the average.
+    ASSERT_EQ(exec(db, "INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, DATA_ENTRADA, CODIGO_EMPRESA) VALUES (6, '2026-05-01 00:00:00', 1);"
+                       "INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, QUANTIDADE) VALUES (6, 1, 100, 1, 50)"),
+              QString());
+    EXPECT_FALSE(scalar(db, "SELECT \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(100, '2026-05-01')").isValid());
+    EXPECT_DOUBLE_EQ(scalar(db, "SELECT \"TALVO_MAT.CUSTO_MEDIO\"(100, '2026-05-01', 0)").toDouble(), (50.0 + 210.0 + 60.0 + 180.0) / 70.0);
+}
+
 TEST_F(ServerRoutinesTest, RoutineResultsFollowNewData)
 {
     const char *sql = "SELECT \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(100, '2026-12-31 00:00:00')";
