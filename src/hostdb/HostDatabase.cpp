@@ -103,6 +103,8 @@ sqlite3 *openMemoryConnection()
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // The server compares LIKE patterns with regard to case, as Oracle does.
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     return db;
 }
 

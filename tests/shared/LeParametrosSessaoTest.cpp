@@ -13,11 +13,12 @@ TEST_F(SessionHandoff, ReadsMarkedRowsInOrderAndDeletesOnlyThem)
         "('*BDE*USER *BDE*NAME', 'ana', 3),"
         "('*BDE*VAZIO', NULL, 4),"
         "('X*BDE*LANGUAGE', '9', 0),"
+        "('*bde*LANGUAGE', '8', 0),"
         "('ULTIMO_ACESSO', 'ontem', 5)"));
     EXPECT_EQ(LeParametrosSessao(),
               QStringLiteral("LANGUAGE=3\r\nDEFAULT COMPANY=2\r\nUSER NAME=ana\r\nVAZIO=\r\n"));
     EXPECT_EQ(scalar("SELECT group_concat(name, '|') FROM (SELECT name FROM TALVO.talvo_session ORDER BY name)"),
-              "ULTIMO_ACESSO|X*BDE*LANGUAGE");
+              "*bde*LANGUAGE|ULTIMO_ACESSO|X*BDE*LANGUAGE");
 }
 
 TEST_F(SessionHandoff, NoMarkedRowsGivesEmptyTextAndDeletesNothing)
