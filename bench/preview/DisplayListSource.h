@@ -46,7 +46,7 @@ public:
         painter.translate(target.topLeft());
         painter.scale(target.width() / 210.0, target.height() / 297.0);
         QFont font(QStringLiteral("Liberation Sans"));
-        font.setPointSizeF(2.5); // millimetre units: about 7 points on paper
+        font.setPixelSize(3); // in millimetres here: about 8.5 points on screen and on paper
         painter.setFont(font);
         for (const Text &text : page.texts)
             painter.drawText(text.at, text.text);

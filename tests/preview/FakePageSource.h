@@ -37,7 +37,7 @@ public:
         painter.translate(target.topLeft());
         painter.scale(target.width() / 210.0, target.height() / 297.0); // millimetres from here
         QFont font(QStringLiteral("Liberation Sans"));
-        font.setPointSizeF(4);
+        font.setPixelSize(5); // in millimetres here, the same on screen and on paper
         painter.setFont(font);
         painter.drawText(QRectF(10, 10, 190, 10), QStringLiteral("Página %1").arg(pageIndex + 1));
         painter.drawLine(QPointF(10, 25), QPointF(200, 25));

@@ -4,11 +4,19 @@
 #include <QRegularExpression>
 #include <QString>
 
-// What poppler's pdfinfo says of a PDF file: its page count and the size of its first page.
+// What poppler's tools say of a PDF file: its page count, the size of its first page, its text.
 struct PdfInfo
 {
     int pages = -1;
     QString pageSize;
+
+    static QString textOf(const QString &path)
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
 
     static PdfInfo of(const QString &path)
     {

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
@@ -224,6 +225,10 @@ TEST_F(PreviewWindow, MenuKeysWorkFromEveryControl)
         key(Qt::Key_P, Qt::ControlModifier, from);
     }
     EXPECT_EQ(printDialogs, 2);
+
+    emit form.customContextMenuRequested(QPoint(100, 200)); // a right click on the window
+    EXPECT_TRUE(form.PopupMenu1->isVisible());
+    form.PopupMenu1->close();
 
     form.AdrockComboBox1->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Escape, Qt::NoModifier, form.AdrockComboBox1);

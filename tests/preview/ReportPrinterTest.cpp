@@ -68,6 +68,10 @@ TEST_F(ReportPrinterFixture, PrintsEveryPageToTheSuggestedPdfGeneratingFirst)
     const PdfInfo info = PdfInfo::of(pdf);
     EXPECT_EQ(info.pages, 6);
     EXPECT_TRUE(info.pageSize.contains(QStringLiteral("(A4)"))) << info.pageSize.toStdString();
+    // The pages' texts stay text, in page order.
+    const QString text = PdfInfo::textOf(pdf);
+    EXPECT_LT(text.indexOf(QStringLiteral("Página 1")), text.indexOf(QStringLiteral("Página 6")));
+    EXPECT_GE(text.indexOf(QStringLiteral("Página 1")), 0);
 }
 
 TEST_F(ReportPrinterFixture, PrintsTheChosenPages)
