@@ -6,7 +6,10 @@ SELECT /*PRG# 7823*/
                    WHEN 'A' THEN 'APLICAÇÃO DIRETA' END AS DESC_TIPO,
        :DATA_INICIAL AS P_DATA_INICIAL, :DATA_FINAL AS P_DATA_FINAL,
        W.DATA_ENTRADA AS DATA_ENTRADA
-  FROM (WITH RECURSIVE
+  FROM (-- Cost objects in scope. The walk down the parent links reaches each object once, so a
+        -- loop in the links ends it. The login's rights are a test of existence, so an object linked
+        -- twice to the login's employees still counts its movements once.
+        WITH RECURSIVE
           OBJETO_ESCOLHIDO (CODIGO_OBJETO_CUSTO) AS (
             SELECT O.CODIGO_OBJETO_CUSTO
               FROM TALVO_GER.OBJETO_CUSTO O
@@ -46,6 +49,9 @@ SELECT /*PRG# 7823*/
                        CASE WHEN :EXIBE_MATERIAL = 1 THEN REL.UNIDADE_MATERIAL END AS UND_MATERIAL,
                        REL.QUANTIDADE, REL.VALOR, REL.DATA_ENTRADA
                   FROM (
+                -- Every branch covers whole days, up to the last second of the final day. CROSS JOIN
+                -- keeps the dated table outermost, so the period drives each branch through its index.
+                -- A filter at 0 ("all") also keeps rows whose filtered column is NULL.
                 SELECT 'R' AS TIPO,
                        CAST(COALESCE(R.DOCUMENTO, C.DOCUMENTO) AS TEXT) AS DOCUMENTO,
                        COALESCE(R.SOLICITANTE, R.USUARIO_CRIACAO) AS USUARIO,
@@ -145,6 +151,8 @@ SELECT /*PRG# 7823*/
                    AND (:CODIGO_EMPRESA = 0 OR A.CODIGO_EMPRESA = :CODIGO_EMPRESA)
                    AND OB.CODIGO_OBJETO_CUSTO IN (SELECT P.CODIGO_OBJETO_CUSTO FROM OBJETO_PERMITIDO P)
                 UNION ALL
+                -- A note whose total is 0 gives its allocations no share: their value stays NULL
+                -- and they are dropped with every other direct application without value.
                 SELECT V.*
                   FROM (
                         SELECT 'A' AS TIPO,

@@ -1,6 +1,8 @@
 SELECT /*PRG# 7823*/
        O.CODIGO_OBJETO_CUSTO AS codigo_objeto_custo, O.DESCRICAO AS descricao
   FROM TALVO_GER.OBJETO_CUSTO O
+ -- The typed line is compared with the numeric key: a text that is no number matches nothing.
+ -- Rights are a test of existence, so a code comes back once however many links it has.
  WHERE O.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo
    AND EXISTS (SELECT 1
                  FROM TALVO_GER.OBJETO_CUSTO_FUNCIONARIO CFUN

@@ -1,5 +1,6 @@
 SELECT 0 AS CODIGO_EMPRESA, ' <Todas>' AS RAZAO_SOCIAL
 UNION ALL
+-- Codes show as a sign blank and at least two digits; longer codes show in full.
 SELECT E.CODIGO_EMPRESA,
        '(' || CASE WHEN E.CODIGO_EMPRESA < 0 THEN '-' ELSE ' ' END
            || PRINTF('%02d', ABS(E.CODIGO_EMPRESA)) || ') ' || COALESCE(E.RAZAO_SOCIAL, '')
