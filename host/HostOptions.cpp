@@ -1,5 +1,16 @@
 #include "HostOptions.h"
 
+namespace {
+// The report's filters, passed on to the library under their names without the dashes.
+const QStringList reportFilters = {
+    QStringLiteral("--empresa"), QStringLiteral("--data-inicial"), QStringLiteral("--data-final"),
+    QStringLiteral("--familia"), QStringLiteral("--grupo"), QStringLiteral("--material"),
+    QStringLiteral("--almoxarifado"), QStringLiteral("--objeto-custo"), QStringLiteral("--objetos-filhos"),
+    QStringLiteral("--agrupamento"), QStringLiteral("--exibir-nivel"), QStringLiteral("--exibir-materiais"),
+    QStringLiteral("--detalhes"), QStringLiteral("--estoque"), QStringLiteral("--ad-materiais"),
+    QStringLiteral("--ad-servico"), QStringLiteral("--valor")};
+} // namespace
+
 HostOptions HostOptions::parse(const QStringList &arguments)
 {
     HostOptions o;
@@ -24,6 +35,17 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             o.plugin = value();
         else if (a == QLatin1String("--check"))
             o.check = true;
+        else if (a == QLatin1String("--relatorio-pdf"))
+            o.relatorioPdf = value();
+        else if (a == QLatin1String("--relatorio-csv"))
+            o.relatorioCsv = value();
+        else if (reportFilters.contains(a)) {
+            const QString v = value();
+            // One filter per line: a line break inside a value would forge another filter.
+            if (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')))
+                o.error = QStringLiteral("%1 não aceita quebras de linha.").arg(a);
+            o.filtros << a.mid(2) + QLatin1Char('=') + v;
+        }
         else if (a == QLatin1String("--escala") || a == QLatin1String("--empresa-sessao")) {
             bool ok = false;
             const int n = value().toInt(&ok);
@@ -36,6 +58,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         if (!o.error.isEmpty())
             break;
     }
+    if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty())
+        o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf.");
     if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty() && (o.db.isEmpty() || o.usuario.isEmpty()))
         o.error = QStringLiteral("Informe --db e --usuario, ou --init-db, ou --demo-db.");
     return o;
@@ -45,6 +69,12 @@ QString HostOptions::usage()
 {
     return QStringLiteral(
         "Uso: demo_host --db PASTA --usuario LOGIN [--empresa-sessao N] [--plugin ARQUIVO] [--check]\n"
+        "     demo_host --db PASTA --usuario LOGIN --relatorio-pdf ARQUIVO [--relatorio-csv ARQUIVO]\n"
+        "               [--empresa N] [--data-inicial dd/mm/aaaa] [--data-final dd/mm/aaaa]\n"
+        "               [--familia N] [--grupo N] [--material N] [--almoxarifado N]\n"
+        "               [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
+        "               [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
+        "               [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
         "     demo_host --init-db PASTA\n"
         "     demo_host --demo-db PASTA [--escala N]\n");
 }

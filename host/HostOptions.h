@@ -14,7 +14,12 @@ struct HostOptions
     int empresa = 1;      // --empresa-sessao N: the session's current company
     QString plugin;       // --plugin FILE: the library to load (default: beside the host)
     bool check = false;   // --check: bind the library, report what ran and exit (no window)
+    QString relatorioPdf; // --relatorio-pdf FILE: write the report to this PDF without a window
+    QString relatorioCsv; // --relatorio-csv FILE: and its rows to this CSV
+    QStringList filtros;  // the report's filters as "name=value" lines, in the order given
     QString error;        // set when the command line is wrong
+
+    bool batch() const { return !relatorioPdf.isEmpty() || !relatorioCsv.isEmpty() || !filtros.isEmpty(); }
 
     static HostOptions parse(const QStringList &arguments);
     static QString usage();

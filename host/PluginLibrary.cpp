@@ -22,6 +22,7 @@ PluginLibrary::PluginLibrary(const QString &path)
     m_exReport = reinterpret_cast<ExFRConsumoObjetoCustoFn>(symbol(plugin::ExFRConsumoObjetoCustoName));
     m_libExit = reinterpret_cast<LibExitFn>(symbol(plugin::LibExitName));
     m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
+    m_exReportFile = reinterpret_cast<ExRConsumoObjetoCustoArquivoFn>(symbol(plugin::ExRConsumoObjetoCustoArquivoName));
 }
 
 PluginLibrary::~PluginLibrary()
@@ -56,6 +57,16 @@ bool PluginLibrary::dbSync(void *connection, QString *error)
 bool PluginLibrary::exFRConsumoObjetoCusto(bool modal, QString *error)
 {
     return check(m_exReport(0, modal ? 1 : 0), error);
+}
+
+int PluginLibrary::exRConsumoObjetoCustoArquivo(const QStringList &filtros, const QString &pdfFile,
+                                                const QString &csvFile, QString *message)
+{
+    const int status = m_exReportFile(filtros.join(QLatin1Char('\n')).toUtf8().constData(),
+                                      pdfFile.toUtf8().constData(), csvFile.toUtf8().constData());
+    if (status != plugin::Ok && message)
+        *message = QString::fromUtf8(m_lastError());
+    return status;
 }
 
 bool PluginLibrary::libExit(QString *error)

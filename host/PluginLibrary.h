@@ -3,6 +3,7 @@
 #include "shell/PluginExports.h"
 
 #include <QString>
+#include <QStringList>
 
 // The report library loaded by name, as the ERP loads its plug-ins.
 class PluginLibrary
@@ -16,6 +17,10 @@ public:
     // Each call returns the export's status; on failure `error` gets the library's message.
     bool dbSync(void *connection, QString *error);
     bool exFRConsumoObjetoCusto(bool modal, QString *error);
+    // The report written to files without a window: plugin::Ok, plugin::Refused (a validation of the
+    // run refused the filters; `message` is its text) or plugin::Failed (`message` says why).
+    int exRConsumoObjetoCustoArquivo(const QStringList &filtros, const QString &pdfFile, const QString &csvFile,
+                                     QString *message);
     bool libExit(QString *error);
     void unload();
 
@@ -28,5 +33,6 @@ private:
     DBSyncFn m_dbSync = nullptr;
     ExFRConsumoObjetoCustoFn m_exReport = nullptr;
     LibExitFn m_libExit = nullptr;
+    ExRConsumoObjetoCustoArquivoFn m_exReportFile = nullptr;
     LibUltimoErroFn m_lastError = nullptr;
 };

@@ -1,6 +1,7 @@
 // A small stand-in for the ERP: opens its database as a login, passes its connection parameters and
 // its connection handle to the report library, and offers the report from a menu.
 
+#include "HostBatch.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -59,12 +60,14 @@ int runHost(const HostOptions &o)
         return 1;
     }
     int status = 0;
-    if (o.check) {
+    if (o.batch()) {
+        status = runReportBatch(library, o);
+    } else if (o.check) {
         const bool ok = library.exFRConsumoObjetoCusto(false, &error);
         out() << "Biblioteca carregada e vinculada à sessão de " << o.usuario << " em " << o.db << "; "
               << (ok ? "o relatório foi pedido sem espera." : "o pedido do relatório falhou: " + error) << Qt::endl;
-        out() << "Sem tela: o relatório em PDF sem janela ainda não está disponível; com uma tela, o menu "
-                 "Relatórios abre o relatório."
+        out() << "Sem tela, --relatorio-pdf grava o relatório em PDF; com uma tela, o menu Relatórios abre o "
+                 "relatório."
               << Qt::endl;
         status = ok ? 0 : 1;
     } else {
@@ -89,14 +92,15 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const HostOptions options = HostOptions::parse(arguments);
     // Work without a window needs no display.
-    const bool windowless = options.check || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
+    const bool windowless = options.check || options.batch() || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
     if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (!options.error.isEmpty()) {
         err() << options.error << "\n" << HostOptions::usage();
-        return 2;
+        // A report run without a display keeps 2 for a refusal of the report's own validations.
+        return options.batch() ? 1 : 2;
     }
     try {
         if (!options.initDb.isEmpty() || !options.demoDb.isEmpty())

@@ -16,5 +16,11 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}"
 else
-  exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}" --check
+  # No display: the report goes straight to files, through the same screen, run and layouts.
+  out=${REPORT_DIR:-relatorio}
+  mkdir -p "$out"
+  exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}" \
+    --data-inicial "${DATA_INICIAL:-01/01/2026}" --data-final "${DATA_FINAL:-31/01/2026}" \
+    --ad-materiais 1 --ad-servico 1 \
+    --relatorio-pdf "$out/consumo-objeto-custo.pdf" --relatorio-csv "$out/consumo-objeto-custo.csv"
 fi

@@ -7,6 +7,8 @@
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
+#include "report/screen/ReportBatch.h"
+#include "report/screen/U_RConsumoObjetoCusto.h"
 #include "shared/U_TALVO.h"
 
 #include <QWidget>
@@ -83,14 +85,35 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
     const bool isModal = (modal & 0xFF) != 0;
+    auto *screen = new TF_RConsumoObjetoCusto;
+    g_application->adopt(screen);
+    F_RConsumoObjetoCusto = screen;
+    // A modal screen lives for this call only, and a failure before showing destroys it too; the
+    // reference follows the screen (a QPointer), so nothing is left pointing at a destroyed one.
+    std::unique_ptr<TF_RConsumoObjetoCusto> destroyOnReturn(screen);
     const QDateTime server = GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
-    if (!isModal)
+    if (!isModal) {
+        destroyOnReturn.release(); // the application object destroys it at unload
+        screen->show();
         return;
+    }
     if (!clocksAgree(server, local)) {
         showOkMessage(QMessageBox::Warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         return;
     }
+    screen->ShowModal();
+}
+
+QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile)
+{
+    if (!DataModule_Library)
+        throw std::runtime_error("A biblioteca já foi encerrada.");
+    const report::ReportRunResult result =
+        report::ReportBatch::run(report::ReportBatchFilters::parse(filtros), pdfFile, csvFile);
+    if (result.status == report::ReportRunResult::Status::Failed)
+        throw std::runtime_error(result.message.toStdString());
+    return result.status == report::ReportRunResult::Status::Refused ? result.message : QString();
 }
 
 void libExit()

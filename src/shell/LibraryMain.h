@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
 #include <cstdint>
 
 struct sqlite3;
@@ -19,6 +21,9 @@ void load();
 void unload();
 void dbSync(sqlite3 *hostConnection);
 void exFRConsumoObjetoCusto(std::uintptr_t modal);
+// The report written to files without showing the screen. Returns the validation message when the
+// run refused the filters (empty when the files were written); throws on any other failure.
+QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile);
 void libExit();
 LibraryApplication *application();
 } // namespace LibraryMain

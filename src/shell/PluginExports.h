@@ -11,13 +11,19 @@ typedef int (*DBSyncFn)(std::uintptr_t unused1, std::uintptr_t connectionHandle,
 typedef int (*ExFRConsumoObjetoCustoFn)(std::uintptr_t unused, std::uintptr_t modal);
 typedef int (*LibExitFn)();
 typedef const char *(*LibUltimoErroFn)();
+// The report written to files without showing the screen. `filtros` holds UTF-8 "name=value" lines
+// (see report::ReportBatchFilters); `csvFile` may be null or empty. Returns Refused when a validation
+// of the report run refused the filters: LibUltimoErro then holds that validation's message alone.
+typedef int (*ExRConsumoObjetoCustoArquivoFn)(const char *filtros, const char *pdfFile, const char *csvFile);
 }
 
 namespace plugin {
 constexpr int Ok = 0;
 constexpr int Failed = 1;
+constexpr int Refused = 2;
 constexpr const char *DBSyncName = "DBSync";
 constexpr const char *ExFRConsumoObjetoCustoName = "Ex_F_RConsumoObjetoCusto";
 constexpr const char *LibExitName = "LibExit";
+constexpr const char *ExRConsumoObjetoCustoArquivoName = "Ex_RConsumoObjetoCustoArquivo";
 constexpr const char *LibUltimoErroName = "LibUltimoErro";
 } // namespace plugin

@@ -60,6 +60,20 @@ TALVO_EXPORT int Ex_F_RConsumoObjetoCusto(std::uintptr_t, std::uintptr_t modal)
     return guarded([&] { LibraryMain::exFRConsumoObjetoCusto(modal); });
 }
 
+TALVO_EXPORT int Ex_RConsumoObjetoCustoArquivo(const char *filtros, const char *pdfFile, const char *csvFile)
+{
+    QString refusal;
+    const int status = guarded([&] {
+        refusal = LibraryMain::exRConsumoObjetoCustoArquivo(QString::fromUtf8(filtros ? filtros : ""),
+                                                             QString::fromUtf8(pdfFile ? pdfFile : ""),
+                                                             QString::fromUtf8(csvFile ? csvFile : ""));
+    });
+    if (status != plugin::Ok || refusal.isEmpty())
+        return status;
+    keepError(refusal.toUtf8().constData());
+    return plugin::Refused;
+}
+
 TALVO_EXPORT int LibExit()
 {
     return guarded([] { LibraryMain::libExit(); });
