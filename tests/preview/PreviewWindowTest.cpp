@@ -94,7 +94,6 @@ TEST_F(PreviewWindow, GeneratesOnceWhenThePageBoxFirstGetsTheFocus)
 TEST_F(PreviewWindow, ZoomEntriesSetThePageGeometryAndReturnToThePageBox)
 {
     preview::PageViewer *viewer = form.ppViewer1;
-    const QRect area = viewer->viewport()->rect();
 
     pickZoom(QStringLiteral("Página Inteira"));
     EXPECT_TRUE(form.NumEdit1->hasFocus());
@@ -120,7 +119,6 @@ TEST_F(PreviewWindow, ZoomEntriesSetThePageGeometryAndReturnToThePageBox)
     }
     EXPECT_TRUE(horizontal()->isVisible()); // 150% is wider than the window
     EXPECT_EQ(source.generateCalls, 1);
-    Q_UNUSED(area);
 }
 
 TEST_F(PreviewWindow, PageButtonsMoveAndTheBoxFollows)
