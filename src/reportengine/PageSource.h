@@ -20,7 +20,8 @@ public:
     virtual ~PageSource() = default;
 
     // Paginates the report (reads the rows, places the bands). Calling it again regenerates.
-    // Returns false when `progress` cancelled it.
+    // Returns false when `progress` cancelled it. A page reported to `progress` is complete and may
+    // be painted at once, while later pages are still being placed.
     virtual bool generate(const PageProgress &progress = {}) = 0;
     virtual bool isGenerated() const = 0;
 
