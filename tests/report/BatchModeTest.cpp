@@ -1,0 +1,147 @@
+#include "reportqueries/ReportFixture.h"
+
+#include "dataaccess/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo host as a process, in batch mode, over a small fixture database: one requisition of
+// 2 "Cabo" (material 100, family 10) for cost object 1 on 10/01/2026, at 30 a unit in the ledger.
+struct BatchMode : ::testing::Test
+{
+    ReportFixture data;
+    TempDir out;
+    TempDir runtime;
+    QString folder;
+
+    struct HostRun
+    {
+        int status;
+        QString out;
+        QString err;
+    };
+
+    BatchMode()
+    {
+        data.exec(QStringLiteral("INSERT INTO TALVO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('ANA.SILVA', 1)"));
+        ReportFixture::Requisicao requisicao;
+        requisicao.quantidade = 2;
+        requisicao.valorLedger = 30;
+        data.add(requisicao);
+        sqlite3 *handle = db::Database::byAlias(QStringLiteral("Data_Base"))->handle();
+        folder = QFileInfo(QString::fromUtf8(sqlite3_db_filename(handle, "TALVO"))).absolutePath();
+    }
+
+    HostRun demoHost(const QStringList &filters, bool csv = true)
+    {
+        QStringList arguments{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-pdf", pdf()};
+        if (csv)
+            arguments << "--relatorio-csv" << this->csv();
+        arguments << filters;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()); // Qt warns on standard error without one
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DEMO_HOST), arguments);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString pdf() const { return out.file("relatorio.pdf"); }
+    QString csv() const { return out.file("relatorio.csv"); }
+    QStringList csvLines() const
+    {
+        QFile f(csv());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        EXPECT_EQ(lines.takeLast(), "") << "every line ends with a line break";
+        return lines;
+    }
+};
+
+const QStringList January{"--data-inicial", "01/01/2026", "--data-final", "31/01/2026"};
+
+TEST_F(BatchMode, WritesThePdfAndTheQueryRowsAsCsv)
+{
+    const HostRun run = demoHost(January);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile pdfFile(pdf());
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdfFile.read(5) == "%PDF-");
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], data.columnsOf("Q_Relatorio").join(';'));
+    EXPECT_EQ(lines[1].toStdString(), ";;;10;10 - Elétricos;1 - Administração;100;Cabo;UN;2;60;30;"
+                        "01/01/2026 00:00:00;31/01/2026 00:00:00;;10/01/2026 00:00:00");
+}
+
+TEST_F(BatchMode, FiltersReachTheSameRunAsOnScreen)
+{
+    const HostRun run = demoHost(January + QStringList{"--agrupamento", "objeto", "--detalhes", "1", "--objeto-custo", "1",
+                                                   "--familia", "10", "--valor", "ultima"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], data.columnsOf("Q_RelatorioObjetoCustoDetalhe").join(';'));
+    EXPECT_TRUE(lines[1].startsWith("R;100;CARLOS;1;")) << lines[1].toStdString();
+
+    const HostRun other = demoHost(January + QStringList{"--familia", "20"});
+    ASSERT_EQ(other.status, 0) << other.err.toStdString();
+    EXPECT_EQ(csvLines().size(), 1) << "family 20 has no movement: the header alone";
+}
+
+TEST_F(BatchMode, ValidationRefusalsExitWithTwoAndTheMessageAlone)
+{
+    struct Case
+    {
+        QStringList filters;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--data-inicial", "10/01/2026", "--data-final", "09/01/2026"}, "Data Inicial não pode ser maior que Data Final!"},
+        {{"--data-inicial", "", "--data-final", "09/01/2026"}, "Período não informado corretamente!"},
+        {January + QStringList{"--estoque", "0"}, "Selecione pelo menos um Item!"},
+        {January + QStringList{"--objeto-custo", "1", "--objeto-custo", "4"},
+         "Objeto Custo (4) não cadastrado ou não permitido para o usuário!"},
+        {January + QStringList{"--objeto-custo", "1' OR '1'='1"},
+         "Objeto Custo (1' OR '1'='1) não cadastrado ou não permitido para o usuário!"},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = demoHost(c.filters);
+        EXPECT_EQ(run.status, 2) << c.filters.join(' ').toStdString();
+        EXPECT_EQ(run.err.toStdString(), (c.message + '\n').toStdString());
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_FALSE(QFile::exists(csv()));
+    }
+}
+
+TEST_F(BatchMode, OtherFailuresExitWithOne)
+{
+    struct Case
+    {
+        QStringList filters;
+        QString mentions;
+    };
+    const Case cases[] = {
+        {January + QStringList{"--empresa", "2"}, "empresa 2"},
+        {January + QStringList{"--familia", "abc"}, "familia"},
+        {January + QStringList{"--detalhes", "talvez"}, "detalhes"},
+        {{"--relatorio-csv", "/nao/existe/rel.csv"}, "/nao/existe/rel.csv"},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = demoHost(c.filters, false);
+        EXPECT_EQ(run.status, 1) << c.filters.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.mentions)) << run.err.toStdString();
+    }
+}
+
+} // namespace

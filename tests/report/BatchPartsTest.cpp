@@ -1,0 +1,88 @@
+#include "report/screen/ReportBatchFilters.h"
+#include "report/screen/ReportCaptions.h"
+#include "report/screen/ReportCsvWriter.h"
+#include "reportengine/VectorRowSource.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ItemKindCaption, NamesTheKindsChecked)
+{
+    using report::ReportCaptions::materiais;
+    EXPECT_EQ(materiais(true, false, false), "Estoque");
+    EXPECT_EQ(materiais(true, true, false), "Estoque/Aplicação Direta");
+    EXPECT_EQ(materiais(true, false, true), "Estoque/Aplicação Direta");
+    EXPECT_EQ(materiais(false, true, false), "Aplicação Direta");
+    EXPECT_EQ(materiais(false, true, true), "Aplicação Direta");
+}
+
+TEST(BatchFilters, ReadsEveryFilterAndLeavesTheOthersUnset)
+{
+    const auto f = report::ReportBatchFilters::parse(
+        "empresa=2\ndata-inicial=01/01/2026\ndata-final=\nfamilia=10\nobjeto-custo= 12 \nobjeto-custo=abc\n"
+        "objetos-filhos=N\nagrupamento=objeto\nexibir-nivel=0\ndetalhes=1\nad-servico=1\nvalor=ultima");
+    EXPECT_EQ(f.empresa, 2);
+    EXPECT_EQ(f.dataInicial, "01/01/2026");
+    EXPECT_EQ(f.dataFinal, "") << "an empty value blanks the field";
+    EXPECT_EQ(f.familia, 10);
+    EXPECT_FALSE(f.grupo.has_value());
+    EXPECT_EQ(f.objetosCusto, (QStringList{" 12 ", "abc"})) << "kept as typed";
+    EXPECT_EQ(f.objetosFilhos, false);
+    EXPECT_EQ(f.agrupamento, 1);
+    EXPECT_EQ(f.exibirNivel, false);
+    EXPECT_FALSE(f.exibirMateriais.has_value());
+    EXPECT_EQ(f.detalhes, true);
+    EXPECT_FALSE(f.estoque.has_value());
+    EXPECT_EQ(f.adServico, true);
+    EXPECT_EQ(f.valor, 1);
+}
+
+TEST(BatchFilters, RefusesUnknownNamesAndValuesAFieldCannotTake)
+{
+    for (const char *lines : {"cor=azul", "familia=1 OR 1=1", "material=abc", "detalhes=sim", "valor=caro",
+                              "agrupamento=grupo", "objetos-filhos=talvez", "empresa"}) {
+        EXPECT_THROW(report::ReportBatchFilters::parse(QString::fromUtf8(lines)), std::invalid_argument) << lines;
+    }
+}
+
+TEST(CsvWriter, WritesTheRowsInTheAgreedFormat)
+{
+    using db::Variant;
+    report::VectorRowSource rows({"CODIGO", "DESCRICAO", "QUANTIDADE", "VALOR", "DATA_ENTRADA", "VAZIO"});
+    rows.addRow({Variant::fromInt64(7), Variant::fromString("Cabo; 2,5 mm \"flex\""), Variant::fromDouble(1234.5),
+                 Variant::fromDouble(-0.125), Variant::fromDate(QDateTime(QDate(2026, 1, 10), QTime(8, 5, 3))),
+                 Variant()});
+    rows.addRow({Variant::fromInt64(-3), Variant::fromString("Ação"), Variant::fromDouble(10), Variant::fromDouble(1e-7),
+                 Variant::fromDate(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), Variant::fromString("")});
+    TempDir dir;
+    const QString file = dir.file("rel.csv");
+    report::ReportCsvWriter::write(rows, file);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(in.readAll()),
+              "CODIGO;DESCRICAO;QUANTIDADE;VALOR;DATA_ENTRADA;VAZIO\n"
+              "7;\"Cabo; 2,5 mm \"\"flex\"\"\";1234,5;-0,125;10/01/2026 08:05:03;\n"
+              "-3;Ação;10;0,0000001;31/12/2026 23:59:59;\n");
+}
+
+TEST(CsvWriter, FailsNamingTheFileAndLeavesNoneBehind)
+{
+    report::VectorRowSource rows({"A"});
+    TempDir dir;
+    const QString file = dir.file("falta/rel.csv");
+    try {
+        report::ReportCsvWriter::write(rows, file);
+        FAIL() << "no folder to write into";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace

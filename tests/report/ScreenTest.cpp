@@ -1,0 +1,135 @@
+#include "ScreenFixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using Screen = ScreenFixture;
+
+TEST_F(Screen, ShowFillsTheDefaults)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    EXPECT_EQ(s.windowTitle(), "Consumo por Objeto de Custo");
+    EXPECT_LE(s.width(), 1024);
+    EXPECT_LE(s.height(), 740);
+    EXPECT_EQ(s.cxDateEdit1->date(), QDate::currentDate());
+    EXPECT_EQ(s.cxDateEdit2->date(), QDate::currentDate());
+    ASSERT_EQ(s.lcb_Empresa->count(), 3);
+    EXPECT_EQ(s.lcb_Empresa->currentText(), " <Todas>");
+    EXPECT_EQ(s.codigoEmpresa(), 0);
+    for (QLabel *label : {s.Label4, s.Label6, s.Label8, s.Label10, s.Label11})
+        EXPECT_EQ(label->text(), "<Todos>") << label->objectName().toStdString();
+    EXPECT_TRUE(s.Label11->isVisible());
+    EXPECT_TRUE(s.NumEdit3->text().isEmpty()) << "an untouched code field holds no text";
+    EXPECT_TRUE(s.ckObjetosFilhos->isChecked());
+    EXPECT_FALSE(s.ckObjetosFilhos->isEnabled());
+    EXPECT_EQ(s.group_opcao->ItemIndex(), 0);
+    EXPECT_EQ(s.cbFamilia->text(), "Exibir Objeto de Custo");
+    EXPECT_TRUE(s.cbFamilia->isChecked());
+    EXPECT_TRUE(s.cbMaterial->isChecked());
+    EXPECT_FALSE(s.CbDetalhe->isChecked());
+    EXPECT_TRUE(s.ckEstoque->isChecked());
+    EXPECT_FALSE(s.ckMateriais->isChecked());
+    EXPECT_FALSE(s.ckServico->isChecked());
+    EXPECT_EQ(s.rgp_Valor->ItemIndex(), 0);
+    EXPECT_FALSE(s.plano_conta_unificado) << "no configuration row";
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(Screen, UnifiedChartOfAccountsIsReadOnShow)
+{
+    data.exec(QStringLiteral("INSERT INTO TALVO.CONFIG_TALVO (Plano_contas_unificado) VALUES (1)"));
+    screen = makeScreen();
+    EXPECT_TRUE(screen->plano_conta_unificado);
+}
+
+TEST_F(Screen, CodeFieldsShowTheirDescriptionOnExit)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    type(s.NumEdit1, "100");
+    EXPECT_EQ(s.Label4->text(), "Cabo");
+    type(s.NumEdit1, "999");
+    EXPECT_EQ(s.Label4->text(), "") << "an unknown material empties its description";
+
+    type(s.NumEdit3, "10");
+    EXPECT_EQ(s.Label8->text(), "Elétricos");
+    type(s.NumEdit3, "99");
+    EXPECT_EQ(s.Label8->text(), "Elétricos") << "an unknown family keeps the earlier name";
+    type(s.NumEdit3, "10");
+
+    type(s.NumEdit4, "3");
+    EXPECT_EQ(s.Label10->text(), "Fios");
+    type(s.NumEdit4, "2");
+    EXPECT_EQ(s.Label10->text(), "Fios") << "group 2 is not of family 10: the earlier name stays";
+
+    type(s.NumEdit2, "1");
+    EXPECT_EQ(s.Label6->text(), "Central");
+    s.selecionaEmpresa(1);
+    type(s.NumEdit2, "2");
+    EXPECT_EQ(s.Label6->text(), "") << "warehouse 2 belongs to company 2";
+
+    type(s.NumEdit1, "0");
+    EXPECT_EQ(s.Label4->text(), "<Todos>");
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(Screen, ChoosingAnotherCompanyResetsTheWarehouse)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    type(s.NumEdit2, "1");
+    ASSERT_EQ(s.Label6->text(), "Central");
+    s.lcb_Empresa->setCurrentIndex(s.lcb_Empresa->findData(2.0));
+    EXPECT_EQ(s.NumEdit2->Value(), 0);
+    EXPECT_EQ(s.Label6->text(), "<Todos>");
+}
+
+TEST_F(Screen, OptionsEnableAndRelabelEachOther)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    s.cbFamilia->setChecked(false);
+    s.group_opcao->setItemIndex(1);
+    EXPECT_EQ(s.cbFamilia->text(), "Exibir Familia");
+    EXPECT_FALSE(s.cbFamilia->isChecked()) << "the caption swap leaves the check alone";
+    s.group_opcao->setItemIndex(0);
+    EXPECT_EQ(s.cbFamilia->text(), "Exibir Objeto de Custo");
+
+    s.cbMaterial->setChecked(false);
+    QTest::mouseClick(s.CbDetalhe, Qt::LeftButton, {}, QPoint(5, s.CbDetalhe->height() / 2));
+    ASSERT_TRUE(s.CbDetalhe->isChecked());
+    for (QCheckBox *box : {s.cbFamilia, s.cbMaterial}) {
+        EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+        EXPECT_FALSE(box->isEnabled());
+    }
+    QTest::mouseClick(s.CbDetalhe, Qt::LeftButton, {}, QPoint(5, s.CbDetalhe->height() / 2));
+    for (QCheckBox *box : {s.cbFamilia, s.cbMaterial}) {
+        EXPECT_EQ(box->checkState(), Qt::Checked) << "earlier choices are not restored";
+        EXPECT_TRUE(box->isEnabled());
+    }
+
+    typeCostObjects("   ");
+    EXPECT_TRUE(s.ckObjetosFilhos->isEnabled()) << "blanks are text";
+    EXPECT_FALSE(s.Label11->isVisible());
+    s.ckObjetosFilhos->setChecked(false);
+    typeCostObjects("");
+    EXPECT_FALSE(s.ckObjetosFilhos->isEnabled());
+    EXPECT_TRUE(s.ckObjetosFilhos->isChecked()) << "an empty list checks it again";
+    EXPECT_TRUE(s.Label11->isVisible());
+}
+
+TEST_F(Screen, F3InACodeFieldClicksItsSearchButton)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    const std::pair<TNumEdit *, QToolButton *> fields[] = {{s.NumEdit1, s.b_pesquisaMaterial},
+                                                           {s.NumEdit2, s.SpeedButton1},
+                                                           {s.NumEdit3, s.b_pesquisaFamilia},
+                                                           {s.NumEdit4, s.b_pesquisaGrupo}};
+    for (const auto &[edit, search] : fields) {
+        QSignalSpy clicks(search, &QToolButton::clicked);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_F3, Qt::ShiftModifier);
+        QTest::keyClick(edit, Qt::Key_F4);
+        EXPECT_EQ(clicks.count(), 1) << edit->objectName().toStdString();
+    }
+}
+
+} // namespace
