@@ -172,6 +172,13 @@ int main(int argc, char **argv)
                 sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
                              nullptr, nullptr, nullptr);
         }
+        // The stand-in's sessions keep SQLite's default page cache of 2 MB per schema, far below the
+        // buffer cache of the host's server; give each schema 64 MB so that the figures are those of
+        // the statements, not of re-reading pages from the file system.
+        for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
+            sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".cache_size = -65536").constData(),
+                         nullptr, nullptr, nullptr);
+        std::printf("page cache: 64 MB per schema\n");
         const qint64 movements =
             scalar(handle, "SELECT (SELECT COUNT(*) FROM TALVO_MAT.ITEM_REQUISICAO)"
                            " + (SELECT COUNT(*) FROM TALVO_VEN.REQUISICAO_PRODUTO_ITEM)"
