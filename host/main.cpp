@@ -95,6 +95,13 @@ int main(int argc, char **argv)
     const bool windowless = options.check || options.batch() || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
     if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A report run without a display answers on standard error with its outcome alone; Qt's own
+    // diagnostics (no runtime folder, an offscreen platform's limits) would be mistaken for it.
+    if (options.batch())
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        });
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (!options.error.isEmpty()) {

@@ -18,7 +18,6 @@ struct BatchMode : ::testing::Test
 {
     ReportFixture data;
     TempDir out;
-    TempDir runtime;
     QString folder;
 
     struct HostRun
@@ -50,7 +49,7 @@ struct BatchMode : ::testing::Test
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()); // Qt warns on standard error without one
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // Qt's warning about it must not reach standard error
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(DEMO_HOST), arguments);
         EXPECT_TRUE(p.waitForFinished(120000));
