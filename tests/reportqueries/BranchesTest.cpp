@@ -123,6 +123,8 @@ const BranchCase kBranchCases[] = {
      noParams, {{"R", 1, 3}}},
 };
 
+void PrintTo(const BranchCase &c, std::ostream *os) { *os << c.name; }
+
 class Branches : public ::testing::TestWithParam<BranchCase>
 {
 };

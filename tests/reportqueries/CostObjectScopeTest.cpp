@@ -44,6 +44,8 @@ const ScopeCase kScopeCases[] = {
     {"nothing staged lists nothing", 0, {}, "S", {}},
 };
 
+void PrintTo(const ScopeCase &c, std::ostream *os) { *os << c.name; }
+
 class CostObjectScope : public ::testing::TestWithParam<ScopeCase>
 {
 };

@@ -84,6 +84,8 @@ const ShapeCase kShapeCases[] = {
      }},
 };
 
+void PrintTo(const ShapeCase &c, std::ostream *os) { *os << c.name; }
+
 class Shaping : public ::testing::TestWithParam<ShapeCase>
 {
 };
