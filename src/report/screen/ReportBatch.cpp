@@ -8,6 +8,7 @@
 #include "dataaccess/Query.h"
 #include "framework/EAbort.h"
 #include "framework/FailureCapture.h"
+#include "framework/ScreenPermission.h"
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
 #include "report/layouts/ReportLayout.h"
@@ -103,6 +104,9 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         // Handlers reached through signals report to this capture, not to a dialog nobody would close.
         FailureCapture capture;
         screen.FormShow();
+        // Whoever may not print from the screen may not print without it either.
+        if (!ScreenPermission::allows(QStringLiteral("print"), screen.objectName()))
+            return ReportRunResult::failed(QStringLiteral("Usuário sem permissão para imprimir este relatório."));
         applyFilters(filters, screen);
         capture.rethrowIfFailed();
         screen.B_VisualizaClick(nullptr);

@@ -16,6 +16,9 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int c
         m_buttons->addButton(button, i);
         grid->addWidget(button, i % rows, i / rows);
     }
+    // Tab order places the group by its first item; arrow keys move between the items.
+    if (!m_buttons->buttons().isEmpty())
+        setFocusProxy(m_buttons->button(0));
     connect(m_buttons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             emit clicked();
