@@ -34,17 +34,10 @@ int createDatabase(const HostOptions &o)
 {
     const bool demo = !o.demoDb.isEmpty();
     const QString dir = demo ? o.demoDb : o.initDb;
-    hostdb::createSchema(dir);
-    if (demo) {
-        sqlite3 *db = hostdb::openSession(dir, QStringLiteral("SYSTEM"));
-        try {
-            hostdb::generateDemoData(db, o.escala);
-        } catch (...) {
-            hostdb::closeSession(db);
-            throw;
-        }
-        hostdb::closeSession(db);
-    }
+    if (demo)
+        hostdb::createDemoDatabase(dir, o.escala);
+    else
+        hostdb::createSchema(dir);
     out() << (demo ? "Banco de demonstração criado em " : "Esquema vazio criado em ") << dir << Qt::endl;
     return 0;
 }

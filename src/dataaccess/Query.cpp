@@ -27,19 +27,6 @@ struct StatementDeleter
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-bool looksLikeDateTime(const unsigned char *s, int n)
-{
-    // "YYYY-MM-DD HH:MM:SS", the stand-in's storage form of dates.
-    if (n != 19)
-        return false;
-    static const char shape[] = "9999-99-99 99:99:99";
-    for (int i = 0; i < 19; ++i) {
-        if (shape[i] == '9' ? (s[i] < '0' || s[i] > '9') : s[i] != static_cast<unsigned char>(shape[i]))
-            return false;
-    }
-    return true;
-}
-
 Variant columnValue(sqlite3_stmt *s, int col)
 {
     switch (sqlite3_column_type(s, col)) {
@@ -54,11 +41,10 @@ Variant columnValue(sqlite3_stmt *s, int col)
     case SQLITE_TEXT: {
         const auto *text = sqlite3_column_text(s, col);
         const int n = sqlite3_column_bytes(s, col);
-        if (looksLikeDateTime(text, n)) {
-            const QDateTime dt = fromDatabaseText(QString::fromLatin1(reinterpret_cast<const char *>(text), n));
-            if (dt.isValid())
-                return Variant::fromDate(dt);
-        }
+        QDate date;
+        QTime time;
+        if (n == 19 && parseDatabaseText(reinterpret_cast<const char *>(text), n, &date, &time))
+            return Variant::fromDateParts(date, time);
         return Variant::fromString(QString::fromUtf8(reinterpret_cast<const char *>(text), n));
     }
     case SQLITE_BLOB:

@@ -17,7 +17,14 @@ Variant Variant::fromByte(uint8_t v) { return {Type::Byte, int64_t(v)}; }
 Variant Variant::fromSingle(float v) { return {Type::Single, double(v)}; }
 Variant Variant::fromDouble(double v) { return {Type::Double, v}; }
 Variant Variant::fromCurrency(double v) { return {Type::Currency, v}; }
-Variant Variant::fromDate(const QDateTime &v) { return v.isValid() ? Variant(Type::Date, v) : Variant(); }
+Variant Variant::fromDate(const QDateTime &v)
+{
+    return v.isValid() ? Variant(Type::Date, DateParts{v.date(), v.time()}) : Variant();
+}
+Variant Variant::fromDateParts(const QDate &date, const QTime &time)
+{
+    return date.isValid() ? Variant(Type::Date, DateParts{date, time.isValid() ? time : QTime(0, 0)}) : Variant();
+}
 Variant Variant::fromString(const QString &v) { return {Type::String, v}; }
 Variant Variant::fromWideString(const QString &v) { return {Type::WideString, v}; }
 Variant Variant::fromBlob(const QByteArray &v) { return {Type::Blob, v}; }
@@ -86,10 +93,28 @@ double Variant::toDouble() const
 
 QDateTime Variant::toDateTime() const
 {
-    if (m_type == Type::Date)
-        return std::get<QDateTime>(m_value);
+    if (m_type == Type::Date) {
+        const DateParts &p = std::get<DateParts>(m_value);
+        return QDateTime(p.date, p.time);
+    }
     if (isText())
         return fromDatabaseText(std::get<QString>(m_value));
+    return {};
+}
+
+QDateTime Variant::toNaiveDateTime() const
+{
+    if (m_type == Type::Date) {
+        const DateParts &p = std::get<DateParts>(m_value);
+        return QDateTime(p.date, p.time, Qt::UTC);
+    }
+    if (isText()) {
+        const QByteArray text = std::get<QString>(m_value).trimmed().toLatin1();
+        QDate date;
+        QTime time;
+        if (parseDatabaseText(text.constData(), int(text.size()), &date, &time))
+            return QDateTime(date, time, Qt::UTC);
+    }
     return {};
 }
 
@@ -100,8 +125,10 @@ QString Variant::toString() const
         return {};
     case Type::Boolean:
         return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Date:
-        return toDatabaseText(std::get<QDateTime>(m_value));
+    case Type::Date: {
+        const DateParts &p = std::get<DateParts>(m_value);
+        return p.date.toString(QStringLiteral("yyyy-MM-dd")) + p.time.toString(QStringLiteral(" HH:mm:ss"));
+    }
     case Type::String:
     case Type::WideString:
         return std::get<QString>(m_value);
@@ -123,7 +150,7 @@ QVariant Variant::toQVariant() const
     switch (m_type) {
     case Type::Null: return {};
     case Type::Boolean: return std::get<bool>(m_value);
-    case Type::Date: return std::get<QDateTime>(m_value);
+    case Type::Date: return toDateTime();
     case Type::String:
     case Type::WideString: return std::get<QString>(m_value);
     case Type::Blob: return std::get<QByteArray>(m_value);
@@ -141,15 +168,38 @@ QString toDatabaseText(const QDateTime &dt)
 
 QDateTime fromDatabaseText(const QString &text)
 {
-    const QString t = text.trimmed();
-    QDateTime dt;
-    if (t.size() == 19)
-        dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    else if (t.size() == 10)
-        dt = QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    else if (t.size() == 16)
-        dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
-    return dt.isValid() ? dt : QDateTime();
+    const QByteArray t = text.trimmed().toLatin1();
+    QDate date;
+    QTime time;
+    if (!parseDatabaseText(t.constData(), int(t.size()), &date, &time))
+        return {};
+    return QDateTime(date, time);
+}
+
+bool parseDatabaseText(const char *s, int n, QDate *date, QTime *time)
+{
+    // "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS"
+    if (n != 10 && n != 16 && n != 19)
+        return false;
+    static const char shape[] = "9999-99-99 99:99:99";
+    for (int i = 0; i < n; ++i) {
+        const bool digit = s[i] >= '0' && s[i] <= '9';
+        if (shape[i] == '9' ? !digit : s[i] != shape[i])
+            return false;
+    }
+    auto num = [s](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i)
+            v = v * 10 + (s[at + i] - '0');
+        return v;
+    };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime t = n == 10 ? QTime(0, 0) : QTime(num(11, 2), num(14, 2), n == 19 ? num(17, 2) : 0);
+    if (!d.isValid() || !t.isValid())
+        return false;
+    *date = d;
+    *time = t;
+    return true;
 }
 
 } // namespace db

@@ -48,6 +48,7 @@ public:
     static Variant fromDouble(double v);
     static Variant fromCurrency(double v);
     static Variant fromDate(const QDateTime &v);
+    static Variant fromDateParts(const QDate &date, const QTime &time);
     static Variant fromString(const QString &v);
     static Variant fromWideString(const QString &v);
     static Variant fromBlob(const QByteArray &v);
@@ -62,7 +63,11 @@ public:
     bool toBool() const;
     int64_t toInt64() const;   // 0 for null or text that is not a number
     double toDouble() const;   // 0 for null or text that is not a number
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const; // in local time, as the workstation's clock reads
+    // The date and time as stored, without any time-zone work (Qt::UTC spec): cheap enough for
+    // formatting and comparing every row of a large result.
+    QDateTime toNaiveDateTime() const;
+    QDate toDate() const { return toNaiveDateTime().date(); }
     // Plain text form: integers as digits, fractions with '.' and no grouping, dates ISO. Null is empty.
     QString toString() const;
     QVariant toQVariant() const;
@@ -71,7 +76,15 @@ public:
     bool operator==(const Variant &o) const { return m_type == o.m_type && m_value == o.m_value; }
 
 private:
-    using Storage = std::variant<std::monostate, bool, int64_t, double, QDateTime, QString, QByteArray>;
+    // Dates are kept as wall-clock parts: turning every date of a large result into a local
+    // QDateTime costs a time-zone lookup each, and nothing but the clock check needs one.
+    struct DateParts
+    {
+        QDate date;
+        QTime time;
+        bool operator==(const DateParts &o) const { return date == o.date && time == o.time; }
+    };
+    using Storage = std::variant<std::monostate, bool, int64_t, double, DateParts, QString, QByteArray>;
     Variant(Type t, Storage v) : m_type(t), m_value(std::move(v)) {}
     Type m_type = Type::Null;
     Storage m_value;
@@ -79,6 +92,8 @@ private:
 
 // Date-times travel to and from the database as "YYYY-MM-DD HH:MM:SS" text.
 QString toDatabaseText(const QDateTime &dt);
-QDateTime fromDatabaseText(const QString &text); // invalid when the text is not a date
+QDateTime fromDatabaseText(const QString &text); // local time; invalid when the text is not a date
+// Reads "YYYY-MM-DD HH:MM:SS" (or its date alone) into its parts; false when it is not a date.
+bool parseDatabaseText(const char *text, int length, QDate *date, QTime *time);
 
 } // namespace db

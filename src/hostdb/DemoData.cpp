@@ -550,6 +550,10 @@ void createDemoDatabase(const QString &dir, int scale)
     sqlite3 *db = openSession(dir, QStringLiteral("SYSTEM"));
     try {
         generateDemoData(db, scale);
+        // Fold the write-ahead logs into the files: a large demo would otherwise leave them as big.
+        for (const QString &schema : schemaNames())
+            sqlite3_exec(db, QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)").arg(schema).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
     } catch (...) {
         closeSession(db);
         throw;

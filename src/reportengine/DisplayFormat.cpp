@@ -78,7 +78,7 @@ QString DisplayFormat::format(const db::Variant &value, const QString &pattern, 
     if (value.isNull())
         return {};
     if (value.type() == db::Variant::Type::Date) {
-        return formatDateTime(value.toDateTime(), pattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : pattern,
+        return formatDateTime(value.toNaiveDateTime(), pattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : pattern,
                               locale);
     }
     if (value.isNumber()) {

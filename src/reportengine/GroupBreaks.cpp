@@ -28,7 +28,7 @@ bool GroupBreaks::sameBreakValue(const db::Variant &a, const db::Variant &b)
     if (a.isNumber() && b.isNumber())
         return a.toDouble() == b.toDouble();
     if (a.type() == db::Variant::Type::Date && b.type() == db::Variant::Type::Date)
-        return a.toDateTime() == b.toDateTime();
+        return a == b;
     return a.toString() == b.toString();
 }
 

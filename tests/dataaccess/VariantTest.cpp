@@ -21,3 +21,28 @@ TEST(Variant, TextFormsAndConversions)
     EXPECT_TRUE(Variant::fromCurrency(1).isFloat());
     EXPECT_FALSE(Variant::fromBool(true).isNumber());
 }
+
+TEST(Variant, StoredDatesReadWithoutTimeZoneWork)
+{
+    struct Case { const char *text; bool valid; QDate date; QTime time; };
+    const Case cases[] = {
+        {"2026-02-28 23:59:59", true, QDate(2026, 2, 28), QTime(23, 59, 59)},
+        {"2026-02-28", true, QDate(2026, 2, 28), QTime(0, 0)},
+        {"2026-02-28 07:05", true, QDate(2026, 2, 28), QTime(7, 5)},
+        {"2026-02-30 00:00:00", false, {}, {}},
+        {"2026-02-28T00:00:00", false, {}, {}},
+        {"28/02/2026", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const Variant v = Variant::fromString(QString::fromLatin1(c.text));
+        EXPECT_EQ(v.toNaiveDateTime().isValid(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(v.toNaiveDateTime().date(), c.date) << c.text;
+            EXPECT_EQ(v.toNaiveDateTime().time(), c.time) << c.text;
+            EXPECT_EQ(v.toDateTime(), QDateTime(c.date, c.time)) << c.text;
+        }
+    }
+    const Variant a = Variant::fromDateParts(QDate(2026, 1, 2), QTime(3, 4, 5));
+    EXPECT_EQ(a, Variant::fromDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
+    EXPECT_EQ(a.toString(), "2026-01-02 03:04:05");
+}

@@ -4,6 +4,7 @@
 #include "support/HostDbFixture.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -77,12 +78,13 @@ TEST_F(Binding, ReportRequestWithoutTheModalByteNeitherWaitsNorWarns)
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
         if (QWidget *w = QApplication::activeModalWidget()) {
-            ++dialogs;
+            if (qobject_cast<QMessageBox *>(w))
+                ++dialogs;
             w->close();
         }
     });
     watchdog.start(50);
     LibraryMain::exFRConsumoObjetoCusto(0x100); // only the lowest byte counts
-    LibraryMain::exFRConsumoObjetoCusto(0x101); // clocks agree: no warning
+    LibraryMain::exFRConsumoObjetoCusto(0x101); // clocks agree: the screen, no warning
     EXPECT_EQ(dialogs, 0);
 }

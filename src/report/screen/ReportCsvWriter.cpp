@@ -29,7 +29,7 @@ QString ReportCsvWriter::field(const db::Variant &value)
     if (value.isNull())
         return {};
     if (value.type() == T::Date)
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return value.toNaiveDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     if (value.isInteger())
         return QString::number(value.toInt64());
     if (value.isFloat()) {
