@@ -9,4 +9,6 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     resize(398, 210);
     ToolBar1 = toolBarStrip()->toolBar();
+    // The plain windows start their toolbar with a thin white gap; the print form has none.
+    toolBarStrip()->addDivider(QStringLiteral("Panel_Separator_1"), 1);
 }

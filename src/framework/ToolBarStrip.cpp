@@ -34,11 +34,6 @@ ToolBarStrip::ToolBarStrip(QWidget *parent)
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     paintWhite(ToolBar1);
-    auto *separator = new QWidget(ToolBar1);
-    separator->setObjectName(QStringLiteral("Panel_Separator_1"));
-    separator->setFixedWidth(1);
-    paintWhite(separator);
-    ToolBar1->addWidget(separator);
 
     auto *bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel_Panel"));
@@ -79,5 +74,6 @@ void ToolBarStrip::addDivider(const QString &name, int width)
     auto *divider = new QWidget(ToolBar1);
     divider->setObjectName(name);
     divider->setFixedWidth(width);
+    paintWhite(divider);
     ToolBar1->addWidget(divider);
 }

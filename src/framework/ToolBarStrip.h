@@ -19,6 +19,7 @@ public:
     // A flat button at the end of the toolbar. Toolbar buttons never take the focus, so Enter and Tab
     // pass them by.
     QToolButton *addButton(const QString &name, const QString &caption, const QString &hint, int width);
+    // An empty white gap between toolbar items.
     void addDivider(const QString &name, int width);
 
 private:

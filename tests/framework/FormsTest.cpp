@@ -325,10 +325,18 @@ TEST(PrintForm, ShowModalReturnsAFailingShowStepToTheCaller)
 TEST(PrintForm, CarriesItsComponentNames)
 {
     PrintForm form;
-    for (const char *name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Panel_Separator_1", "Bevel_Panel",
-                             "B_Visualiza", "B_Imprime", "ToolButton7", "B_Sair", "PopupMenu1", "Visualiza1",
-                             "Imprime1", "N1", "Sair1"})
+    for (const char *name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "B_Visualiza",
+                             "B_Imprime", "ToolButton7", "B_Sair", "PopupMenu1", "Visualiza1", "Imprime1", "N1",
+                             "Sair1"})
         EXPECT_NE(form.findChild<QObject *>(name), nullptr) << name;
+    // Its toolbar starts straight with the first button, without the plain windows' thin gap.
+    EXPECT_EQ(form.findChild<QObject *>("Panel_Separator_1"), nullptr);
     EXPECT_EQ(form.button("B_Visualiza")->toolTip(), QString::fromUtf8("Exibe o relatório no vídeo"));
     EXPECT_TRUE(form.button("B_Visualiza")->font().bold());
+
+    SingleForm single;
+    for (const char *name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Panel_Separator_1", "Bevel_Panel",
+                             "B_Sair", "PopupMenu3", "Sair1"})
+        EXPECT_NE(single.findChild<QObject *>(name), nullptr) << name;
+    EXPECT_EQ(single.findChild<QToolButton *>("B_Sair")->toolTip(), "Fechar a tela");
 }
