@@ -153,18 +153,48 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
     }
 
     const QChar pending = outcome.pending;
-    if (pending.isNull()) {
+    // The box does not scroll: once the text fills its visible width, no further character goes in.
+    if (pending.isNull() || (pending.isPrint() && !fitsAfterTyping(pending))) {
         event->accept();
         return;
     }
-    if (pending == typed || !pending.isPrint()) {
+    if (pending == typed) {
         QLineEdit::keyPressEvent(event);
+    } else if (!pending.isPrint()) { // the user's key handler turned the key into an editing command
+        performEditingCommand(pending);
+        event->accept();
     } else { // the key was changed on the way, typically "." into the decimal comma
         QKeyEvent changed(QEvent::KeyPress, pending.unicode(), event->modifiers() & ~Qt::KeypadModifier,
                           QString(pending));
         QLineEdit::keyPressEvent(&changed);
         event->setAccepted(changed.isAccepted());
     }
+}
+
+bool TNumEdit::fitsAfterTyping(QChar character) const
+{
+    QString typedText = text();
+    if (hasSelectedText())
+        typedText.replace(selectionStart(), selectedText().size(), character);
+    else
+        typedText.insert(cursorPosition(), character);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(typedText) <= area.width() - 2 * TextMarginX;
+}
+
+void TNumEdit::performEditingCommand(QChar command)
+{
+    if (command == NumEditKeyRules::Backspace)
+        backspace();
+    else if (command == NumEditKeyRules::CtrlC)
+        copy();
+    else if (command == NumEditKeyRules::CtrlV)
+        paste();
+    else if (command == NumEditKeyRules::CtrlX)
+        cut();
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *event)

@@ -14,6 +14,7 @@ class TNumEdit : public QLineEdit
     Q_PROPERTY(double MaxValue READ MaxValue WRITE setMaxValue)
     Q_PROPERTY(double MinValue READ MinValue WRITE setMinValue)
     Q_PROPERTY(bool ShowSeparator READ ShowSeparator WRITE setShowSeparator)
+    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
 
 public:
     explicit TNumEdit(QWidget *parent = nullptr);
@@ -60,6 +61,8 @@ protected:
 private:
     bool CheckRange();
     static QChar typedCharacter(const QKeyEvent *event);
+    bool fitsAfterTyping(QChar character) const;
+    void performEditingCommand(QChar command);
     void selectAllIfFocused();
 
     Qt::Alignment FAlignment = Qt::AlignRight;

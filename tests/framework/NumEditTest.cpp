@@ -103,6 +103,59 @@ TEST(TNumEdit, KeyRules)
     }
 }
 
+TEST(TNumEdit, KeyChangedByTheUsersHandler)
+{
+    NumEditWindow w;
+    QObject::connect(w.edit, &TNumEdit::keyPressed, [](QChar &key) {
+        if (key == QLatin1Char('x'))
+            key = QChar(8); // made into Backspace
+        else if (key == QLatin1Char('5'))
+            key = QLatin1Char('7');
+    });
+    w.prepare(0, "123", 3);
+    QTest::keyClick(w.edit, Qt::Key_X);
+    EXPECT_EQ(w.edit->text(), "12");
+    QTest::keyClick(w.edit, Qt::Key_5);
+    EXPECT_EQ(w.edit->text(), "127");
+}
+
+TEST(TNumEdit, TypingStopsAtTheVisibleWidth)
+{
+    NumEditWindow w;
+    w.edit->setFixedWidth(40);
+    w.prepare(0, "", 0);
+    BeepCounter beeps;
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(w.edit, Qt::Key_8);
+    const QString full = w.edit->text();
+    ASSERT_FALSE(full.isEmpty());
+    EXPECT_LT(full.size(), 30);
+    EXPECT_LE(w.edit->fontMetrics().horizontalAdvance(full), w.edit->width());
+    EXPECT_EQ(beeps.count, 0);
+    // Deleting makes room again.
+    QTest::keyClick(w.edit, Qt::Key_Backspace);
+    QTest::keyClick(w.edit, Qt::Key_1);
+    EXPECT_EQ(w.edit->text(), full.left(full.size() - 1) + "1");
+}
+
+TEST(TNumEdit, WindowSwitchIsNeitherExitNorEntry)
+{
+    NumEditWindow w;
+    w.prepare(0, "5", 1);
+    QSignalSpy entered(w.edit, &TNumEdit::entered);
+    QSignalSpy exited(w.edit, &TNumEdit::exited);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(entered.count(), 0);
+    EXPECT_EQ(exited.count(), 0);
+    EXPECT_EQ(w.edit->text(), "5");
+}
+
 TEST(TNumEdit, MinusOverWholeTextReadsAsZero)
 {
     NumEditWindow w;
