@@ -17,8 +17,11 @@ TEST_F(Screen, ShowFillsTheDefaults)
     ASSERT_EQ(s.lcb_Empresa->count(), 3);
     EXPECT_EQ(s.lcb_Empresa->currentText(), " <Todas>");
     EXPECT_EQ(s.codigoEmpresa(), 0);
-    for (QLabel *label : {s.Label4, s.Label6, s.Label8, s.Label10, s.Label11})
+    for (QLabel *label : {s.Label4, s.Label6, s.Label8, s.Label10, s.Label11}) {
         EXPECT_EQ(label->text(), "<Todos>") << label->objectName().toStdString();
+        EXPECT_TRUE(label->font().bold()) << label->objectName().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 128)) << label->objectName().toStdString();
+    }
     EXPECT_TRUE(s.Label11->isVisible());
     EXPECT_TRUE(s.NumEdit3->text().isEmpty()) << "an untouched code field holds no text";
     EXPECT_TRUE(s.ckObjetosFilhos->isChecked());
@@ -130,6 +133,50 @@ TEST_F(Screen, F3InACodeFieldClicksItsSearchButton)
         QTest::keyClick(edit, Qt::Key_F4);
         EXPECT_EQ(clicks.count(), 1) << edit->objectName().toStdString();
     }
+}
+
+TEST_F(Screen, FiltersRunTopToBottomAndTabFollowsThemWithValorBeforeItens)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    typeCostObjects("1"); // "Incluir Objetos Filhos" takes the focus only while enabled
+    const QList<QWidget *> topToBottom = {s.lcb_Empresa, s.cxDateEdit1, s.NumEdit3,  s.NumEdit4,   s.NumEdit1,
+                                          s.NumEdit2,    s.Memo1,       s.ckObjetosFilhos, s.group_opcao, s.cbFamilia,
+                                          s.cbMaterial,  s.CbDetalhe,   s.ckEstoque, s.ckMateriais, s.ckServico,
+                                          s.rgp_Valor};
+    // Each one wholly below the one before (a box beside another is not below it).
+    for (qsizetype i = 1; i < topToBottom.size(); ++i)
+        EXPECT_LE(topToBottom[i - 1]->mapTo(&s, QPoint(0, topToBottom[i - 1]->height())).y(),
+                  topToBottom[i]->mapTo(&s, QPoint(0, 0)).y())
+            << topToBottom[i]->objectName().toStdString() << " is not below "
+            << topToBottom[i - 1]->objectName().toStdString();
+
+    const QList<QWidget *> tabOrder = {s.lcb_Empresa, s.cxDateEdit1, s.cxDateEdit2, s.NumEdit3,  s.NumEdit4,
+                                       s.NumEdit1,    s.NumEdit2,    s.Memo1,       s.ckObjetosFilhos, s.group_opcao,
+                                       s.cbFamilia,   s.cbMaterial,  s.CbDetalhe,   s.rgp_Valor, s.ckEstoque,
+                                       s.ckMateriais, s.ckServico};
+    // The filter a focused widget belongs to (a date field's editor, a radio group's buttons).
+    auto filterOf = [&](QWidget *w) -> QWidget * {
+        for (; w; w = w->parentWidget())
+            if (tabOrder.contains(w))
+                return w;
+        return nullptr;
+    };
+    s.lcb_Empresa->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> visited{s.lcb_Empresa};
+    for (int presses = 0; presses < 40 && visited.size() < tabOrder.size(); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *filter = filterOf(QApplication::focusWidget());
+        ASSERT_TRUE(filter) << "Tab left the filters for "
+                            << QApplication::focusWidget()->objectName().toStdString();
+        if (filter != visited.last())
+            visited << filter;
+    }
+    QStringList names, expected;
+    for (QWidget *w : visited)
+        names << w->objectName();
+    for (QWidget *w : tabOrder)
+        expected << w->objectName();
+    EXPECT_EQ(names.join(u' '), expected.join(u' '));
 }
 
 } // namespace

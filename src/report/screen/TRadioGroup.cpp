@@ -16,9 +16,12 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int c
         m_buttons->addButton(button, i);
         grid->addWidget(button, i % rows, i / rows);
     }
-    // Tab order places the group by its first item; arrow keys move between the items.
-    if (!m_buttons->buttons().isEmpty())
+    // Tab order places the group by its first item; arrow keys move between the items. A box that
+    // takes no focus is ignored by setTabOrder, so the group takes it, and hands it to the item.
+    if (!m_buttons->buttons().isEmpty()) {
+        setFocusPolicy(Qt::TabFocus);
         setFocusProxy(m_buttons->button(0));
+    }
     connect(m_buttons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             emit clicked();

@@ -253,14 +253,13 @@ void TF_RConsumoObjetoCusto::buildFilters()
     rgp_Valor->setObjectName(QStringLiteral("rgp_Valor"));
     rgp_Valor->setItemIndex(0);
 
-    auto *opcoes = new QHBoxLayout;
-    opcoes->addWidget(group_opcao, 1);
-    opcoes->addWidget(group_relatorio, 1);
-    grid->addLayout(opcoes, 8, 0, 1, 2);
-    grid->addWidget(GroupBox1, 9, 0, 1, 2);
-    grid->addWidget(rgp_Valor, 10, 0, 1, 2);
+    // One box under the other, in the order the user reads and fills them.
+    grid->addWidget(group_opcao, 8, 0, 1, 2);
+    grid->addWidget(group_relatorio, 9, 0, 1, 2);
+    grid->addWidget(GroupBox1, 10, 0, 1, 2);
+    grid->addWidget(rgp_Valor, 11, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(11, 1);
+    grid->setRowStretch(12, 1);
 
     // Top to bottom, except that "Valor" comes before "Itens".
     setTabOrder(lcb_Empresa, cxDateEdit1);
