@@ -4,6 +4,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "dataaccess/ParamList.h"
+#include "framework/FailureCapture.h"
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
@@ -94,8 +95,12 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
     const QDateTime server = GetDataServidor();
     const QDateTime local = QDateTime::currentDateTime();
     if (!isModal) {
-        destroyOnReturn.release(); // the application object destroys it at unload
+        // As in modal mode, a failure while the screen is being shown (company list, configuration)
+        // goes back to the host's call, and the half-filled screen goes with it.
+        FailureCapture capture;
         screen->show();
+        capture.rethrowIfFailed();
+        destroyOnReturn.release(); // the application object destroys it at unload
         return;
     }
     if (!clocksAgree(server, local)) {
