@@ -151,6 +151,11 @@ TEST_F(PreviewWindow, TypedPageIsShownOnEnterAndOnExit)
     key(Qt::Key_Enter);
     EXPECT_EQ(page(), 10);
     EXPECT_EQ(form.NumEdit1->Value(), 10);
+    // So does a round number whose shortest general text would be written with an exponent.
+    form.SpeedButton3->click();
+    form.NumEdit1->setValue(100000);
+    key(Qt::Key_Return);
+    EXPECT_EQ(page(), 10);
     EXPECT_TRUE(failures.isEmpty());
 }
 

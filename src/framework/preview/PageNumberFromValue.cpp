@@ -11,7 +11,9 @@ int pageNumberFromValue(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString text = locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    // Fixed notation: the shortest general form writes a round 100000 as "1E+05", which is a whole
+    // page number all the same.
+    const QString text = locale.toString(value, 'f', QLocale::FloatingPointShortest);
     bool ok = false;
     const int page = locale.toInt(text, &ok);
     if (!ok)
