@@ -14,6 +14,16 @@ BandReport::BandReport(Layout layout) : m_layout(std::move(layout))
     m_pages.pageSizeMm = m_layout.pageSizeMm;
 }
 
+void BandReport::setRowSource(std::shared_ptr<const RowSource> rows)
+{
+    // A printer asked for a report that is already generated prints its pages as they are, so pages
+    // of an earlier run must not survive the rows of the next one.
+    m_rows = std::move(rows);
+    m_generated = false;
+    m_pages = PageDisplayList{};
+    m_pages.pageSizeMm = m_layout.pageSizeMm;
+}
+
 QString BandReport::caption(const QString &slot) const
 {
     if (const auto it = m_context.captions.constFind(slot); it != m_context.captions.constEnd())

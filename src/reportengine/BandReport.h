@@ -19,7 +19,8 @@ public:
     explicit BandReport(Layout layout);
 
     const Layout &layout() const { return m_layout; }
-    void setRowSource(std::shared_ptr<const RowSource> rows) { m_rows = std::move(rows); }
+    // New rows make the pages produced so far stale: the report must be generated again.
+    void setRowSource(std::shared_ptr<const RowSource> rows);
 
     // Caption slots keep their text until given another; unset slots print their design caption.
     void setCaption(const QString &slot, const QString &text) { m_context.captions.insert(slot, text); }

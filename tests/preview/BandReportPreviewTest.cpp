@@ -1,6 +1,7 @@
 #include "PdfInfo.h"
 #include "framework/LibraryApplication.h"
 #include "framework/preview/PageViewer.h"
+#include "framework/preview/ReportPrinter.h"
 #include "framework/preview/U_Preview.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/VectorRowSource.h"
@@ -75,4 +76,25 @@ TEST(BandReportPreview, ShowsAndPrintsTheEnginePages)
     EXPECT_TRUE(text.contains(QStringLiteral("Consumo por Objeto de Custo")));
     EXPECT_TRUE(text.contains(QStringLiteral("MATERIAL 300")));
     LibraryApplication::setOnException({});
+}
+
+TEST(BandReportPreview, PrintingAfterNewRowsPrintsTheNewRowsNotTheEarlierPages)
+{
+    // A layout previewed in one run and printed straight away in the next.
+    report::BandReport report = listOfRows(3);
+    ASSERT_TRUE(report.generate());
+    auto next = std::make_shared<report::VectorRowSource>(QStringList{QStringLiteral("DESC_MATERIAL")});
+    next->addRow({db::Variant::fromString(QStringLiteral("PARAFUSO SEXTAVADO"))});
+    report.setRowSource(next);
+    EXPECT_FALSE(report.isGenerated());
+
+    TempDir temp;
+    const QString pdf = temp.file(QStringLiteral("next.pdf"));
+    preview::ReportPrinter printer;
+    printer.setSuggestedFileName(pdf);
+    printer.setDialogStep([](QPrinter &, const preview::PrintOffer &, QWidget *) { return true; });
+    ASSERT_TRUE(printer.print(report));
+    const QString text = PdfInfo::textOf(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("PARAFUSO SEXTAVADO")));
+    EXPECT_FALSE(text.contains(QStringLiteral("MATERIAL 3")));
 }
