@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -92,6 +93,8 @@ QAction *menuSeparator(QMenu *menu, const char *name)
 }
 
 } // namespace
+
+QPointer<TF_Preview> F_Preview;
 
 TF_Preview::TF_Preview(QWidget *parent)
     : QDialog(parent)
@@ -299,6 +302,9 @@ void TF_Preview::setReport(report::PageSource &report)
 void TF_Preview::Execute(report::PageSource &report)
 {
     setReport(report);
+    // Without a window manager nothing maximises the window: give it the screen's work area first.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QComboBox;
@@ -91,3 +92,6 @@ private:
     QFrame *m_toolBarEdge = nullptr;
     bool m_executed = false;
 };
+
+// The preview window of the report being shown, while it is shown.
+extern QPointer<TF_Preview> F_Preview;

@@ -14,13 +14,13 @@ void showOrPrint(ReportLayout &layout, db::Query &, ReportDevice device, QWidget
         printer.print(layout.report(), owner);
         return;
     }
-    auto *preview = new TF_Preview(owner);
+    F_Preview = new TF_Preview(owner);
+    // Released through the reference, also when Execute fails.
     struct Release
     {
-        TF_Preview *window;
-        ~Release() { LibraryApplication::release(window); }
-    } release{preview};
-    preview->Execute(layout.report());
+        ~Release() { LibraryApplication::release(F_Preview); }
+    } release;
+    F_Preview->Execute(layout.report());
 }
 
 } // namespace report
