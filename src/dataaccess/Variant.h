@@ -64,7 +64,7 @@ public:
     int64_t toInt64() const;   // 0 for null or text that is not a number
     double toDouble() const;   // 0 for null or text that is not a number
     QDateTime toDateTime() const; // in local time, as the workstation's clock reads
-    // The date and time as stored, without any time-zone work (Qt::UTC spec): cheap enough for
+    // The date and time as stored, without any time-zone work (kept in UTC terms): cheap enough for
     // formatting and comparing every row of a large result.
     QDateTime toNaiveDateTime() const;
     QDate toDate() const { return toNaiveDateTime().date(); }

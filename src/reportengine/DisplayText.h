@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BandRef.h"
-#include "FontSpec.h"
+#include "FontStyle.h"
 
 #include <QColor>
 #include <QRectF>
@@ -15,7 +15,7 @@ struct DisplayText
     QRectF rectMm;
     QString text;
     QString source; // the layout item's name: column, slot or caption
-    FontSpec font;
+    FontStyle font;
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor background;
     bool clip = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontSpec.h"
+#include "FontStyle.h"
 
 #include <QColor>
 #include <QRectF>
@@ -27,7 +27,7 @@ struct LayoutItem
     QString text;   // design caption of Text and Slot items
     QString format; // display format of Field, Total and DateTime items
     QRectF box;     // millimetres, relative to the band
-    FontSpec font;
+    FontStyle font;
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor background;  // invalid: transparent
     bool clip = false;  // data fields are cut at their box; captions overflow as they grow

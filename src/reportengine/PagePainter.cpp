@@ -27,18 +27,18 @@ QRectF PagePainter::toDevice(const QRectF &mm) const
                   mm.height() * m_scaleY);
 }
 
-const PagePainter::ScaledFont &PagePainter::scaledFont(const FontSpec &spec)
+const PagePainter::ScaledFont &PagePainter::scaledFont(const FontStyle &style)
 {
-    auto it = m_fonts.find(spec);
+    auto it = m_fonts.find(style);
     if (it == m_fonts.end()) {
         QFont font(QStringLiteral("Arial"));
-        font.setBold(spec.bold);
-        font.setItalic(spec.italic);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
         font.setHintingPreference(QFont::PreferNoHinting);
         // The glyphs are sized in device pixels for the page's scale, whatever the device's resolution.
         QRawFont raw = QRawFont::fromFont(font);
-        raw.setPixelSize(std::max(0.1, spec.pointSize * mmPerPoint * m_scaleY));
-        it = m_fonts.insert(spec, ScaledFont{raw, raw.ascent()});
+        raw.setPixelSize(std::max(0.1, style.pointSize * mmPerPoint * m_scaleY));
+        it = m_fonts.insert(style, ScaledFont{raw, raw.ascent()});
     }
     return *it;
 }

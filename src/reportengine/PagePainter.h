@@ -29,14 +29,14 @@ private:
     };
 
     QRectF toDevice(const QRectF &mm) const;
-    const ScaledFont &scaledFont(const FontSpec &spec);
+    const ScaledFont &scaledFont(const FontStyle &style);
     void paintText(const DisplayText &text);
 
     QPainter &m_painter;
     QRectF m_target;
     qreal m_scaleX;
     qreal m_scaleY;
-    QHash<FontSpec, ScaledFont> m_fonts;
+    QHash<FontStyle, ScaledFont> m_fonts;
 };
 
 } // namespace report

@@ -127,7 +127,7 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
         const auto title = firstText(page, "title");
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text, c.analytic ? "Consumo por Objeto de Custo - Analítico" : "Consumo por Objeto de Custo");
-        EXPECT_EQ(title->font, (FontSpec{16, true, false}));
+        EXPECT_EQ(title->font, (FontStyle{16, true, false}));
         EXPECT_EQ(title->alignment, Qt::AlignRight);
         EXPECT_NEAR(title->rectMm.right(), margin + 194.7, 1e-9);
 
@@ -141,7 +141,7 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
         const auto empresa = firstText(page, "Empresa:");
         ASSERT_TRUE(empresa);
         EXPECT_NEAR(empresa->rectMm.right(), margin + 29.1, 1e-9);
-        EXPECT_EQ(empresa->font, (FontSpec{8, true, false}));
+        EXPECT_EQ(empresa->font, (FontStyle{8, true, false}));
         EXPECT_EQ(sourceTexts(page, "RAZAO_SOCIAL"), QStringList{"EMPRESA MODELO LTDA"});
         EXPECT_EQ(sourceTexts(page, "P_DATA_INICIAL"), QStringList{"01/03/2024"});
         EXPECT_EQ(sourceTexts(page, "P_DATA_FINAL"), QStringList{"31/03/2024"});
@@ -167,7 +167,7 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
             EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
             EXPECT_NEAR(it->rectMm.width(), col.width, 1e-9);
             EXPECT_EQ(it->alignment, col.alignment);
-            EXPECT_EQ(it->font, (FontSpec{col.pointSize, false, false}));
+            EXPECT_EQ(it->font, (FontStyle{col.pointSize, false, false}));
             // The entry date runs a little wider than its 7-point column; it is never cut, descriptions are.
             EXPECT_EQ(it->clip, col.field != u"DATA_ENTRADA");
         }
@@ -325,7 +325,7 @@ TEST_F(LayoutsTest, CommitmentHeadingFollowsTheUnifiedChartSetting)
         planoContaUnificado = true;
         const PageDisplayList &list = produce(layouts.layout(name), {a, d});
         EXPECT_EQ(allSourceTexts(list, "lblEmpenho"), (QStringList{"Conta Contábil", "Conta Contábil"}));
-        EXPECT_EQ(firstText(list.pages[0], "lblEmpenho")->font, (FontSpec{7, true, false}));
+        EXPECT_EQ(firstText(list.pages[0], "lblEmpenho")->font, (FontStyle{7, true, false}));
         // No totals per movement kind.
         EXPECT_TRUE(textsOf(list.pages[0], Kind::GroupFooter, 2).isEmpty());
     }
