@@ -3,6 +3,7 @@
 #include "dataaccess/SqlDialect.h"
 #include "report/queries/QueryText.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,45 @@ TEST(ReportQueryTexts, EachReportTextHasItsSixteenParameters)
     EXPECT_EQ(db::SqlDialect::parameterNames(report::QueryText::text("Q_ValidaObjetoCusto")),
               QStringList{"codigo_objeto_custo"});
     EXPECT_TRUE(db::SqlDialect::parameterNames(report::QueryText::text("q_Empresa")).isEmpty());
+}
+
+TEST(ReportQueryTexts, SharedRunsAreIncludedOnceEachAndLeaveNoDirective)
+{
+    const auto resource = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    for (const QString &fragmentName : {QStringLiteral("objetos_em_escopo"), QStringLiteral("movimentos_estoque")}) {
+        QString fragment = resource(":/report/queries/fragments/" + fragmentName + ".sql");
+        ASSERT_FALSE(fragment.isEmpty()) << fragmentName.toStdString();
+        fragment.chop(1); // its last line end is the directive line's
+        for (const QString &name : kReportTexts) {
+            const QString raw = resource(":/report/queries/" + name + ".sql");
+            EXPECT_EQ(raw.count("--@include " + fragmentName + "\n"), 1) << name.toStdString();
+            const QString text = report::QueryText::text(name);
+            EXPECT_EQ(text.count(fragment), 1) << name.toStdString() << " " << fragmentName.toStdString();
+            EXPECT_FALSE(text.contains("--@include")) << name.toStdString();
+        }
+    }
+}
+
+TEST(ReportQueryTexts, ADirectiveNamesOnlyAFragmentThatIsCompiledIn)
+{
+    // The directive's line, indented as its surroundings, is replaced; the lines around it stay.
+    const QString scope = report::QueryText::withFragments("--@include objetos_em_escopo");
+    EXPECT_TRUE(scope.trimmed().startsWith("WITH RECURSIVE")) << scope.toStdString();
+    EXPECT_EQ(report::QueryText::withFragments("SELECT 1\n  --@include objetos_em_escopo  \nFROM X\n"),
+              "SELECT 1\n" + scope + "\nFROM X\n");
+    for (const char *directive : {"--@include inexistente", "--@include ../Q_Relatorio",
+                                  "--@include fragments/objetos_em_escopo", "--@include"}) {
+        try {
+            report::QueryText::withFragments(QStringLiteral("SELECT 1\n") + directive);
+            ADD_FAILURE() << directive << " was accepted";
+        } catch (const std::invalid_argument &error) {
+            const QString name = QString::fromLatin1(directive).mid(10).trimmed();
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(name)) << error.what();
+        }
+    }
 }
 
 TEST(ReportQueryTexts, LinesAreTheTextAndUnknownNamesAreRefused)
