@@ -4,6 +4,7 @@
 #include "PasswordHash.h"
 #include "ServerRoutines.h"
 #include "SessionContext.h"
+#include "SessionRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,20 @@ void storeHash(sqlite3 *db, const char *kind, const QString &name, const QString
         throw HostDbError(QStringLiteral("Não foi possível gravar a senha: %1").arg(errorOf(db)));
 }
 
+// Databases made before the session rows were kept per session hold them in a plain table of the
+// view's name; its rows are transient handoff data, so the table simply goes.
+void dropSharedSessionTable(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    bool isTable = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'talvo_session'",
+                           -1, &stmt, nullptr) == SQLITE_OK)
+        isTable = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (isTable)
+        exec(db, "DROP TABLE talvo_session", QStringLiteral("TALVO"));
+}
+
 } // namespace
 
 QStringList schemaNames()
@@ -190,6 +205,8 @@ void createSchema(const QString &dir)
         try {
             exec(db, "PRAGMA journal_mode=WAL", schema);
             exec(db, "BEGIN", schema);
+            if (schema == QLatin1String("TALVO"))
+                dropSharedSessionTable(db);
             exec(db, schemaDdl(schema), QStringLiteral("Esquema %1").arg(schema));
             exec(db, "COMMIT", schema);
         } catch (...) {
@@ -208,6 +225,7 @@ sqlite3 *openSession(const QString &dir, const QString &login)
     try {
         attachAll(db, dir);
         registerRoutines(db, normalizedLogin(login));
+        SessionRegistry::enter(db, SessionContext::find(db)->sessionId());
     } catch (...) {
         closeSession(db);
         throw;
@@ -257,13 +275,7 @@ void closeSession(sqlite3 *db)
     if (SessionContext *context = SessionContext::find(db)) {
         context->finalizeStatements();
         // Staged rows live as long as the session, as they would in a temporary table.
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "DELETE FROM TALVO.CLAUSULA_IN_SESSAO WHERE SESSAO = ?1", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, context->sessionId());
-            sqlite3_step(stmt);
-        }
-        sqlite3_finalize(stmt);
+        SessionRegistry::leave(db, context->sessionId());
     }
     sqlite3_close_v2(db);
 }

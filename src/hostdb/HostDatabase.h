@@ -43,7 +43,7 @@ void setRolePassword(sqlite3 *db, const QString &role, const QString &password);
 
 // Closes a connection opened by openSession or login: finalizes the server routines' statements
 // (a plain sqlite3_close_v2 would leave the connection a zombie that never closes) and drops the
-// session's staged rows.
+// session's rows (staging list, handed-over parameters).
 void closeSession(sqlite3 *db);
 
 // The schemas, in attachment order, and the file of each inside a host database folder.

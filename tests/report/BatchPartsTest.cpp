@@ -51,6 +51,31 @@ TEST(BatchFilters, RefusesUnknownNamesAndValuesAFieldCannotTake)
     }
 }
 
+TEST(BatchFilters, LinesEndInLfOrCrLfAlike)
+{
+    const auto f = report::ReportBatchFilters::parse("estoque=1\r\nobjeto-custo=12\r\nobjeto-custo=13\r\nvalor=ultima\r\n");
+    EXPECT_EQ(f.estoque, true);
+    EXPECT_EQ(f.objetosCusto, (QStringList{"12", "13"}));
+    EXPECT_EQ(f.valor, 1);
+}
+
+TEST(BatchFilters, MessagesShowControlCharactersEscapedAndLongValuesCut)
+{
+    const auto messageOf = [](const QString &lines) {
+        try {
+            report::ReportBatchFilters::parse(lines);
+        } catch (const std::invalid_argument &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(messageOf("estoque=1\r\r"), "Valor inválido para estoque: \"1\\r\" (0 ou 1).");
+    EXPECT_EQ(messageOf("familia=\x1b[2J"), "Valor inválido para familia: \"\\x1B[2J\" (um código numérico).");
+    const QString cut = messageOf("material=" + QString(5000, u'9') + "x");
+    EXPECT_LT(cut.size(), 120) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QString(60, u'9') + QChar(0x2026))) << cut.toStdString();
+}
+
 TEST(CsvWriter, WritesTheRowsInTheAgreedFormat)
 {
     using db::Variant;

@@ -93,6 +93,9 @@ TEST_F(ReportRun, RefusedOrUnreadableLinesAreNamedAndStopTheRun)
         {"1 OR 1=1", "1 OR 1=1"},
         {"1'; DELETE FROM TALVO.CLAUSULA_IN; --", "1'; DELETE FROM TALVO.CLAUSULA_IN; --"},
         {"12abc", "12abc"},
+        // shown as typed, but control characters escaped and a long line cut
+        {"1\t2", "1\\t2"},
+        {QString(300, u'7') + "x", QString(60, u'7') + QChar(0x2026)},
     };
     for (const auto &[list, line] : cases) {
         messages.clear();

@@ -6,12 +6,50 @@ CREATE TABLE IF NOT EXISTS DUAL (
 INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
 
 -- Rows that the host writes for the library (names marked with "*BDE*") and any other session data.
-CREATE TABLE IF NOT EXISTS talvo_session (
+-- Each connection sees only its own rows, as in the host's server: the view filters the table by
+-- the connection's session id and its triggers stamp that id.
+CREATE TABLE IF NOT EXISTS TALVO_SESSION_SESSAO (
+    SESSAO  INTEGER NOT NULL,
     name    TEXT,
     c_value TEXT,
     n_value REAL
 );
-CREATE INDEX IF NOT EXISTS talvo_session_name ON talvo_session (name);
+CREATE INDEX IF NOT EXISTS TALVO_SESSION_SESSAO_NAME ON TALVO_SESSION_SESSAO (SESSAO, name);
+
+CREATE VIEW IF NOT EXISTS talvo_session AS
+    SELECT name, c_value, n_value
+      FROM TALVO_SESSION_SESSAO
+     WHERE SESSAO = TALVO_SESSAO_ID();
+
+CREATE TRIGGER IF NOT EXISTS talvo_session_insere INSTEAD OF INSERT ON talvo_session
+BEGIN
+    INSERT INTO TALVO_SESSION_SESSAO (SESSAO, name, c_value, n_value)
+    VALUES (TALVO_SESSAO_ID(), NEW.name, NEW.c_value, NEW.n_value);
+END;
+
+-- Identical rows are removed together, as for the staging list.
+CREATE TRIGGER IF NOT EXISTS talvo_session_exclui INSTEAD OF DELETE ON talvo_session
+BEGIN
+    DELETE FROM TALVO_SESSION_SESSAO
+     WHERE SESSAO = TALVO_SESSAO_ID()
+       AND name IS OLD.name AND c_value IS OLD.c_value AND n_value IS OLD.n_value;
+END;
+
+CREATE TRIGGER IF NOT EXISTS talvo_session_altera INSTEAD OF UPDATE ON talvo_session
+BEGIN
+    UPDATE TALVO_SESSION_SESSAO
+       SET name = NEW.name, c_value = NEW.c_value, n_value = NEW.n_value
+     WHERE SESSAO = TALVO_SESSAO_ID()
+       AND name IS OLD.name AND c_value IS OLD.c_value AND n_value IS OLD.n_value;
+END;
+
+-- The sessions alive, with the process that owns each, so that the rows of a session whose
+-- process was killed can be reclaimed by the next login.
+CREATE TABLE IF NOT EXISTS SESSAO_ATIVA (
+    SESSAO          INTEGER PRIMARY KEY,
+    PROCESSO        INTEGER NOT NULL,
+    INICIO_PROCESSO INTEGER
+);
 
 -- One row; one column per setting.
 CREATE TABLE IF NOT EXISTS CONFIG_TALVO (

@@ -1,5 +1,7 @@
 #include "ReportBatchFilters.h"
 
+#include "framework/EchoedText.h"
+
 #include <stdexcept>
 
 namespace report {
@@ -9,7 +11,7 @@ namespace {
 [[noreturn]] void invalid(const QString &name, const QString &value, const QString &expected)
 {
     throw std::invalid_argument(
-        QStringLiteral("Valor inválido para %1: \"%2\" (%3).").arg(name, value, expected).toStdString());
+        QStringLiteral("Valor inválido para %1: \"%2\" (%3).").arg(name, echoedText(value), expected).toStdString());
 }
 
 double code(const QString &name, const QString &value)
@@ -37,19 +39,30 @@ int choice(const QString &name, const QString &value, const QString &first, cons
     invalid(name, value, first + QStringLiteral(" ou ") + second);
 }
 
+// In place: copying the list for every line made a long list quadratic.
+void appendLine(std::optional<QStringList> &list, const QString &line)
+{
+    if (!list)
+        list.emplace();
+    list->append(line);
+}
+
 } // namespace
 
 ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
 {
     ReportBatchFilters f;
-    for (const QString &line : lines.split(u'\n')) {
+    // Lines end in LF or CR LF alike: hosts on either kind of platform write them.
+    for (QStringView line : QStringView(lines).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.isEmpty())
             continue;
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
-            throw std::invalid_argument(QStringLiteral("Filtro sem valor: %1").arg(line).toStdString());
-        const QString name = line.left(equals);
-        const QString value = line.mid(equals + 1);
+            throw std::invalid_argument(QStringLiteral("Filtro sem valor: %1").arg(echoedText(line.toString())).toStdString());
+        const QString name = line.left(equals).toString();
+        const QString value = line.mid(equals + 1).toString();
         if (name == u"empresa")
             f.empresa = code(name, value);
         else if (name == u"data-inicial")
@@ -65,7 +78,7 @@ ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
         else if (name == u"almoxarifado")
             f.almoxarifado = code(name, value);
         else if (name == u"objeto-custo")
-            f.objetosCusto = f.objetosCusto.value_or(QStringList()) << value;
+            appendLine(f.objetosCusto, value);
         else if (name == u"objetos-filhos")
             f.objetosFilhos = choice(name, value, QStringLiteral("N"), QStringLiteral("S")) == 1;
         else if (name == u"agrupamento")
@@ -85,7 +98,7 @@ ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
         else if (name == u"valor")
             f.valor = choice(name, value, QStringLiteral("medio"), QStringLiteral("ultima"));
         else
-            throw std::invalid_argument(QStringLiteral("Filtro desconhecido: %1").arg(name).toStdString());
+            throw std::invalid_argument(QStringLiteral("Filtro desconhecido: %1").arg(echoedText(name)).toStdString());
     }
     return f;
 }

@@ -7,6 +7,7 @@
 
 #include "dataaccess/Query.h"
 #include "framework/EAbort.h"
+#include "framework/EchoedText.h"
 #include "framework/Guard.h"
 #include "framework/OkMessage.h"
 #include "framework/TDateField.h"
@@ -506,7 +507,7 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
         if (Q_ValidaObjetoCusto->isEmpty()) {
             if (m_messageSink)
                 m_messageSink(QMessageBox::Critical,
-                              QStringLiteral("Objeto Custo (") + line
+                              QStringLiteral("Objeto Custo (") + echoedText(line)
                                   + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
                               this);
             Memo1->setFocus();
@@ -517,7 +518,9 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
         InsereClausulaIn(1, codigo == qint64(qint32(codigo)) ? db::Variant::fromInt32(qint32(codigo))
                                                               : db::Variant::fromDouble(double(codigo)));
         const QString texto = QString::number(codigo);
-        caption = caption.isEmpty() ? texto : caption + QStringLiteral(" - ") + texto;
+        if (!caption.isEmpty())
+            caption += QStringLiteral(" - ");
+        caption += texto; // appended in place: a long list stays linear
         ++count;
     }
     if (count == 1)
