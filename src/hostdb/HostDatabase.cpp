@@ -90,6 +90,10 @@ void attachAll(sqlite3 *db, const QString &dir)
     // keeps their index pages in memory.
     for (const QString &schema : schemaNames())
         exec(db, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema).toUtf8(), schema);
+    // In write-ahead mode NORMAL syncs at checkpoints instead of at every commit: a commit survives a
+    // crash of any process, and statements that commit row by row (the staging list) stay fast.
+    for (const QString &schema : schemaNames())
+        exec(db, QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(schema).toUtf8(), schema);
 }
 
 sqlite3 *openMemoryConnection()
