@@ -38,3 +38,17 @@ DeploymentSettings DeploymentSettings::load()
     s.rolePassword = pick("TALVO_ROLE_PASSWORD", file.get(), "RolePassword");
     return s;
 }
+
+QString DeploymentSettings::missingMessage(const QString &serverName, const QString &userName)
+{
+    QStringList missing;
+    if (serverName.trimmed().isEmpty())
+        missing << QStringLiteral("a pasta do banco de dados (TALVO_SERVER_NAME ou ServerName)");
+    if (userName.trimmed().isEmpty())
+        missing << QStringLiteral("o usuário (TALVO_USER_NAME ou UserName)");
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("A conexão própria da biblioteca não está configurada: falta %1. Defina as variáveis de "
+                          "ambiente ou a seção [Conexao] do arquivo %2.")
+        .arg(missing.join(QStringLiteral(" e ")), QDir::toNativeSeparators(defaultFile()));
+}

@@ -16,4 +16,8 @@ struct DeploymentSettings
 
     static DeploymentSettings load();
     static QString defaultFile();
+
+    // Names what a login needs and the settings lack (the environment variables and the file's keys),
+    // or empty when the server and the user are set.
+    static QString missingMessage(const QString &serverName, const QString &userName);
 };

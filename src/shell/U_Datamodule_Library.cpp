@@ -18,10 +18,13 @@ TDataModule_Library::TDataModule_Library(QObject *owner, ErrorDisplay errorDispl
     Database1->setParams(designParams(settings));
     // The stand-in server is a folder of schema files; "SERVER NAME" names it.
     Database1->setLoginHandler([](const db::ParamList &params) {
+        const QString server = params.valueOr(QStringLiteral("SERVER NAME"), {});
+        const QString user = params.valueOr(QStringLiteral("USER NAME"), {});
+        const QString missing = DeploymentSettings::missingMessage(server, user);
+        if (!missing.isEmpty())
+            throw db::DatabaseError(missing);
         try {
-            return hostdb::login(params.valueOr(QStringLiteral("SERVER NAME"), {}),
-                                 params.valueOr(QStringLiteral("USER NAME"), {}),
-                                 params.valueOr(QStringLiteral("PASSWORD"), {}));
+            return hostdb::login(server, user, params.valueOr(QStringLiteral("PASSWORD"), {}));
         } catch (const hostdb::HostDbError &e) {
             throw db::DatabaseError(e.message());
         }

@@ -106,6 +106,24 @@ TEST_F(OwnLoginFixture, WrongSecretsFailWithoutShowingThem)
     }
 }
 
+TEST(DataModule, OwnLoginWithoutSettingsNamesWhatIsMissing)
+{
+    const struct { DeploymentSettings settings; QStringList named; QStringList notNamed; } cases[] = {
+        {{}, {"TALVO_SERVER_NAME", "ServerName", "TALVO_USER_NAME", "UserName", "talvo-conexao.ini"}, {}},
+        {{.serverName = QStringLiteral("/srv/talvo")}, {"TALVO_USER_NAME"}, {"TALVO_SERVER_NAME"}},
+        {{.userName = QStringLiteral("RELATORIO")}, {"TALVO_SERVER_NAME"}, {"TALVO_USER_NAME"}},
+    };
+    for (const auto &c : cases) {
+        QObject owner;
+        new TDataModule_Library(&owner, {}, c.settings);
+        const QString message = failureOf([] { GetUsuario(); });
+        for (const QString &name : c.named)
+            EXPECT_TRUE(message.contains(name)) << message.toStdString();
+        for (const QString &name : c.notNamed)
+            EXPECT_FALSE(message.contains(name)) << message.toStdString();
+    }
+}
+
 TEST(DataModule, TranslationFileBesideTheExecutable)
 {
     const QString path = TDataModule_Library::translationFilePath();
