@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 namespace {
 LibraryApplication *current = nullptr;
 
@@ -16,13 +18,42 @@ LibraryApplication::ExceptionHandler &exceptionHandler()
 // QApplication keeps references to its arguments for its whole life.
 int applicationArgc = 1;
 char applicationName[] = "talvo";
-char *applicationArgv[] = {applicationName, nullptr};
+char platformOption[] = "-platform";
+char platformList[64];
+char *applicationArgv[] = {applicationName, platformOption, platformList, nullptr};
+
+bool environmentSet(const char *name)
+{
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
+// The platforms to try, in order, when the host left the choice to us: the displays the environment
+// names, then offscreen, so that a missing or unreachable display never aborts the host.
+QByteArray ownPlatforms()
+{
+    QByteArray list;
+    if (environmentSet("WAYLAND_DISPLAY"))
+        list += "wayland;";
+    if (environmentSet("DISPLAY"))
+        list += "xcb;";
+    return list + "offscreen";
+}
 } // namespace
 
 LibraryApplication::LibraryApplication()
 {
-    if (!QApplication::instance())
+    if (!QCoreApplication::instance()) {
+        // Unless the host's environment chose the platform, we choose it. (Qt takes the options it
+        // reads out of the arguments, so the count tells nothing afterwards.)
+        const bool ownChoice = !environmentSet("QT_QPA_PLATFORM");
+        applicationArgc = 1;
+        if (ownChoice) {
+            qstrncpy(platformList, ownPlatforms().constData(), sizeof platformList);
+            applicationArgc = 3;
+        }
         m_ownApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+        m_ownApplicationOffscreen = ownChoice && QGuiApplication::platformName() == QLatin1String("offscreen");
+    }
     current = this;
 }
 
@@ -39,6 +70,30 @@ LibraryApplication::~LibraryApplication()
 LibraryApplication *LibraryApplication::instance()
 {
     return current;
+}
+
+bool LibraryApplication::widgetsAvailable()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool LibraryApplication::screenAvailable()
+{
+    return widgetsAvailable() && !(current && current->m_ownApplicationOffscreen);
+}
+
+void LibraryApplication::requireWidgets()
+{
+    if (!widgetsAvailable())
+        throw std::runtime_error("O programa hospedeiro não permite janelas: ele executa uma aplicação Qt sem "
+                                 "interface gráfica (QCoreApplication).");
+}
+
+void LibraryApplication::requireScreen()
+{
+    requireWidgets();
+    if (!screenAvailable())
+        throw std::runtime_error("Não há tela disponível para mostrar a janela.");
 }
 
 void LibraryApplication::adopt(QWidget *window)
@@ -71,6 +126,9 @@ void LibraryApplication::setOnException(ExceptionHandler handler)
 
 void LibraryApplication::handleException(const std::exception_ptr &failure) noexcept
 {
+    // Without a screen nobody could close a window about it, and the host would wait for ever.
+    if (!screenAvailable())
+        return;
     try {
         if (exceptionHandler()) {
             exceptionHandler()(failure);

@@ -27,6 +27,18 @@ public:
     // The object of the loaded library; null before load and after unload.
     static LibraryApplication *instance();
 
+    // Whether windows can be created at all: false inside a host that runs a Qt application without
+    // widgets (a QCoreApplication), where creating one would abort the host.
+    static bool widgetsAvailable();
+    // Whether a window can be shown to a user: false as well when the library had to create its own
+    // Qt application and found no display, and so runs it on the offscreen platform (the batch
+    // report still works there; nobody could answer a window).
+    static bool screenAvailable();
+    // Throws a failure for the host's call unless a window can be shown.
+    static void requireScreen();
+    // Throws a failure for the host's call unless windows can be created (shown or not).
+    static void requireWidgets();
+
     // The window stays a top-level window and is destroyed with the application object unless it
     // has been destroyed earlier.
     void adopt(QWidget *window);
@@ -47,5 +59,6 @@ public:
 
 private:
     std::unique_ptr<QApplication> m_ownApplication;
+    bool m_ownApplicationOffscreen = false;
     QList<QPointer<QWidget>> m_windows;
 };

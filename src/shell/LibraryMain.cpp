@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 TDataModule_Library *DataModule_Library = nullptr;
 QPointer<QWidget> F_RConsumoObjetoCusto;
@@ -24,6 +25,8 @@ namespace {
 // Raw pointers on purpose: the load step runs before, and the unload step after, the C++ statics.
 LibraryApplication *g_application = nullptr;
 QObject *g_moduleOwner = nullptr;
+// A failure of the load step that does not stop the library, not yet shown.
+std::exception_ptr g_loadNotice;
 
 template<typename T>
 void release(T *&reference)
@@ -48,7 +51,12 @@ void load()
     g_application = new LibraryApplication;
     ScreenPermission::setCheck(&TemPermissao);
     g_moduleOwner = new QObject;
-    DataModule_Library = new TDataModule_Library(g_moduleOwner, &LibraryApplication::handleException);
+    // No window may open while the loader is still loading the library: a failure of the data
+    // module's creation (an unreadable translation file) waits for the first request of a window.
+    DataModule_Library = new TDataModule_Library(g_moduleOwner, [](const std::exception_ptr &failure) {
+        if (!g_loadNotice)
+            g_loadNotice = failure;
+    });
 }
 
 void unload()
@@ -85,6 +93,9 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    LibraryApplication::requireScreen();
+    if (g_loadNotice)
+        LibraryApplication::handleException(std::exchange(g_loadNotice, nullptr));
     const bool isModal = (modal & 0xFF) != 0;
     auto *screen = new TF_RConsumoObjetoCusto;
     g_application->adopt(screen);
@@ -114,6 +125,7 @@ QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfF
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    LibraryApplication::requireWidgets(); // the screen is filled, though never shown
     const report::ReportRunResult result =
         report::ReportBatch::run(report::ReportBatchFilters::parse(filtros), pdfFile, csvFile);
     if (result.status == report::ReportRunResult::Status::Failed)

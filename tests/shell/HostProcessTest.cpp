@@ -1,0 +1,82 @@
+#include "support/TempDir.h"
+
+#include "hostdb/DemoData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The probe host as a process, over the demo database, with the environment of a machine that has
+// no display unless a case gives one.
+struct HostProcess : ::testing::Test
+{
+    TempDir data;
+    TempDir out;
+
+    HostProcess() { hostdb::createDemoDatabase(data.path(), 1); }
+
+    QString run(const QString &probe, const QString &mode, const QMap<QString, QString> &extraEnv = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
+            env.insert(it.key(), it.value());
+        p.setProcessEnvironment(env);
+        p.start(probe, {mode, QStringLiteral(PLUGIN_PATH), data.path(), pdf()});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the host hangs";
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "the host was killed";
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString pdf() const { return out.file(QStringLiteral("relatorio.pdf")); }
+};
+
+const QString noScreen = QStringLiteral("janela=1 Não há tela disponível para mostrar a janela.\n");
+
+} // namespace
+
+TEST_F(HostProcess, WithoutADisplayTheReportGoesToFilesAndWindowsAreRefused)
+{
+    // No display at all, and a display named that cannot be reached: both end on the offscreen platform.
+    for (const auto &env : {QMap<QString, QString>{}, QMap<QString, QString>{{"DISPLAY", ":87"}}}) {
+        QFile::remove(pdf());
+        const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("plain"), env);
+        EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
+        EXPECT_TRUE(output.contains(noScreen)) << output.toStdString();
+        EXPECT_TRUE(output.contains("libexit=0 \n")) << output.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf()));
+    }
+}
+
+TEST_F(HostProcess, AHostRunningACoreApplicationGetsAStatusForEveryWindow)
+{
+    const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("core"));
+    EXPECT_TRUE(output.contains("dbsync=0 \n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("arquivo=1 O programa hospedeiro não permite janelas")) << output.toStdString();
+    EXPECT_TRUE(output.contains("janela=1 O programa hospedeiro não permite janelas")) << output.toStdString();
+    EXPECT_TRUE(output.contains("libexit=0 \n")) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(HostProcess, AnUnreadableTranslationFileNeverHoldsTheLoad)
+{
+    // The probe copied into a folder of its own, beside a "file" that cannot be read (a folder); the
+    // host's own platform can show windows, so a message box during the load would wait for ever.
+    TempDir hostFolder;
+    const QString probe = hostFolder.file(QStringLiteral("probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PROBE_HOST_PATH), probe));
+    ASSERT_TRUE(QDir(hostFolder.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+    const QString output = run(probe, QStringLiteral("arquivo"), {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf()));
+}
