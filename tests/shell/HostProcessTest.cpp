@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,27 @@ TEST_F(HostProcess, AnUnreadableTranslationFileNeverHoldsTheLoad)
     const QString output = run(probe, QStringLiteral("arquivo"), {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
     EXPECT_TRUE(QFile::exists(pdf()));
+}
+
+TEST_F(HostProcess, LoadedAndUnloadedManyTimesTheHostKeepsItsMemoryAndItsConnection)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CYCLE_HOST_PATH),
+            {QString::number(CYCLE_COUNT), QStringLiteral(PLUGIN_PATH), data.path(), pdf()});
+    ASSERT_TRUE(p.waitForFinished(280000)) << "the cycles hang";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString output = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression figures(
+        QStringLiteral("residente_apos_o_primeiro=(\\d+) residente_apos_o_ultimo=(\\d+) conexao_inalterada=(\\d)"));
+    const QRegularExpressionMatch m = figures.match(output);
+    ASSERT_TRUE(m.hasMatch()) << output.toStdString();
+    EXPECT_EQ(m.captured(3), "1") << p.readAllStandardError().toStdString();
+#ifndef UNDER_SANITIZERS
+    const long growthKiB = m.captured(2).toLong() - m.captured(1).toLong();
+    EXPECT_LT(growthKiB, 5 * 1024) << output.toStdString();
+#endif
+    std::printf("%s", qPrintable(output));
 }

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer (clang) into build-sanitize/,
+# runs it, then runs every fuzz target for a bounded time from its seed corpus. Any sanitizer report,
+# failing test or fuzzer crash fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$(nproc)"
+
+# Leaks are not checked: Qt's and fontconfig's process-long caches would drown ours.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 600
+
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+for seeds in fuzz/corpus/*/; do
+  name=$(basename "$seeds")
+  mkdir -p "$corpus/$name" "$corpus/$name-crashes"
+  log="$corpus/$name.log"
+  if ! build-sanitize/fuzz/fuzz_"$name" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$corpus/$name-crashes/" "$corpus/$name" "$seeds" >"$log" 2>&1; then
+    tail -40 "$log"
+    echo "fuzz_$name: falha; entradas em fuzz/corpus/$name ajudam a reproduzir:" "$corpus/$name-crashes"/*
+    exit 1
+  fi
+  echo "fuzz_$name: $(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$log" | tail -1)"
+done
