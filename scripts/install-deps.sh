@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build, the demo and the tests need and is missing.
+# Installs from Debian's packages whatever the build and the demo need and is missing; with the
+# argument "tests", also what the tests need.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -9,6 +10,10 @@ packages=(
   fonts-liberation2 fontconfig
   poppler-utils
 )
+# The tests also build with clang's sanitizers and fuzz the parsers with libFuzzer.
+if [ "${1:-}" = "tests" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
