@@ -124,6 +124,43 @@ void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, number->toDouble());
 }
 
+// UPPER(text) and LOWER(text) change the case of every letter, accented ones included, as the
+// host's server does with its national character set; SQLite's own change only A to Z. Numbers and
+// dates are changed as their text. Text of plain ASCII, the usual case, never leaves UTF-8.
+template <bool ToUpper>
+void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        char *out = static_cast<char *>(sqlite3_malloc(size + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        for (int i = 0; i < size; ++i) {
+            const char c = text[i];
+            if (ToUpper)
+                out[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            else
+                out[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        }
+        out[size] = 0;
+        sqlite3_result_text(ctx, out, size, sqlite3_free);
+        return;
+    }
+    const QString value = QString::fromUtf8(text, size);
+    const QByteArray changed = (ToUpper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(ctx, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
+}
+
 void define(sqlite3 *db, const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **),
             int flags)
 {
@@ -143,6 +180,8 @@ void registerOracleFunctions(sqlite3 *db)
     define(db, "TRUNC", 1, trunc, pure);
     define(db, "TRUNC", 2, trunc, pure);
     define(db, "TO_NUMBER", 1, toNumber, pure);
+    define(db, "UPPER", 1, changeCase<true>, pure);
+    define(db, "LOWER", 1, changeCase<false>, pure);
 }
 
 } // namespace hostdb
