@@ -102,7 +102,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { showMenu(PopupMenu1, DBGrid1->viewport()->mapToGlobal(at)); });
-    for (QWidget *w : Panel1->findChildren<QWidget *>() << Panel1) {
+    QList<QWidget *> panelWidgets = Panel1->findChildren<QWidget *>();
+    panelWidgets << Panel1;
+    for (QWidget *w : std::as_const(panelWidgets)) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &at) { showMenu(PopupMenu2, w->mapToGlobal(at)); });

@@ -36,7 +36,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     B_Cancela = toolBarStrip()->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
                                           QStringLiteral("Fecha sem escolher"), 75);
     B_Tabela = toolBarStrip()->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(), 70);
-    B_Tabela->setVisible(false);
+    setToolButtonVisible(B_Tabela, false);
 
     createSearchControls(lookup::operatorsContainsFirst());
     QFont bold = ComboBox2->font();
@@ -94,7 +94,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { showMenu(PopupMenu1, DBGrid1->viewport()->mapToGlobal(at)); });
-    for (QWidget *w : Panel1->findChildren<QWidget *>() << Panel1) {
+    QList<QWidget *> panelWidgets = Panel1->findChildren<QWidget *>();
+    panelWidgets << Panel1;
+    for (QWidget *w : std::as_const(panelWidgets)) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &at) { showMenu(PopupMenu2, w->mapToGlobal(at)); });

@@ -35,7 +35,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
                                            QStringLiteral("Localiza pela palavra digitada"), 80);
     B_Localiza->setEnabled(false);
     B_Tabela = toolBarStrip()->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(), 70);
-    B_Tabela->setVisible(false);
+    setToolButtonVisible(B_Tabela, false);
 
     createSearchControls(lookup::operatorsLikeFirst());
     Panel1 = new QFrame(clientArea());
@@ -104,7 +104,7 @@ db::Variant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int De
     openQuery();
 
     const bool search = Style == pgWordSearch;
-    B_Localiza->setVisible(search);
+    setToolButtonVisible(B_Localiza, search);
     Panel1->setVisible(search);
     Pesquisar1->setEnabled(search);
     if (search) {

@@ -54,7 +54,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
                                            QStringLiteral("Localiza pela palavra digitada"), 80);
     B_Localiza->setEnabled(false);
     B_Tabela = toolBarStrip()->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(), 70);
-    B_Tabela->setVisible(false);
+    setToolButtonVisible(B_Tabela, false);
 
     createSearchControls(lookup::operatorsLikeFirst());
     Panel1 = new QFrame(clientArea());
@@ -173,7 +173,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
         m_binding = {};
         gridModel()->setColumnMap({}); // nothing bound while the new text runs
         RecarregarConsulta();
-        B_Localiza->setVisible(true);
+        setToolButtonVisible(B_Localiza, true);
         Panel1->setVisible(true);
         Pesquisar1->setEnabled(true);
 

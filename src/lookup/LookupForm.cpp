@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 LookupForm::LookupForm(QWidget *parent)
@@ -47,6 +49,14 @@ LookupForm::LookupForm(QWidget *parent)
 db::Variant LookupForm::currentValue(int resultColumn) const
 {
     return m_model->value(DBGrid1->currentRow(), resultColumn);
+}
+
+void LookupForm::setToolButtonVisible(QToolButton *button, bool visible)
+{
+    QToolBar *toolBar = m_strip->toolBar();
+    for (QAction *action : toolBar->actions())
+        if (toolBar->widgetForAction(action) == button)
+            action->setVisible(visible);
 }
 
 void LookupForm::createSearchControls(const QStringList &operators)

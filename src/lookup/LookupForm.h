@@ -16,6 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QToolButton;
 class ToolBarStrip;
 
 namespace db {
@@ -48,6 +49,8 @@ protected:
     virtual bool swallowsKey(QWidget *focus, int key) const { return false; }
 
     ToolBarStrip *toolBarStrip() const { return m_strip; }
+    // A toolbar button is shown or hidden through its place in the toolbar.
+    void setToolButtonVisible(QToolButton *button, bool visible);
     QWidget *clientArea() const { return m_clientArea; }
     LookupGridModel *gridModel() const { return m_model; }
 
