@@ -126,7 +126,37 @@ void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // UPPER(text) and LOWER(text) change the case of every letter, accented ones included, as the
 // host's server does with its national character set; SQLite's own change only A to Z. Numbers and
-// dates are changed as their text. Text of plain ASCII, the usual case, never leaves UTF-8.
+// dates are changed as their text. ASCII and the accented letters of Portuguese (two-byte UTF-8
+// sequences starting with 0xC3) are changed byte by byte, since the lookups apply these to every
+// row they search; any other text goes through QString.
+template <bool ToUpper>
+bool changeCaseBytes(const unsigned char *in, int size, unsigned char *out)
+{
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            if (ToUpper)
+                out[i] = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+            else
+                out[i] = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+            continue;
+        }
+        if (c != 0xC3 || i + 1 >= size)
+            return false;
+        // U+00C0 to U+00FE: upper and lower case differ by 0x20, except for × (D7) and ÷ (F7).
+        const unsigned char next = in[i + 1];
+        out[i] = c;
+        if (ToUpper)
+            out[i + 1] = (next >= 0xA0 && next <= 0xBE && next != 0xB7) ? next - 0x20 : next;
+        else
+            out[i + 1] = (next >= 0x80 && next <= 0x9E && next != 0x97) ? next + 0x20 : next;
+        if (ToUpper && next == 0xBF) // ÿ has its capital outside the range
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 template <bool ToUpper>
 void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -134,29 +164,20 @@ void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const auto *text = sqlite3_value_text(argv[0]);
     const int size = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < size && ascii; ++i)
-        ascii = static_cast<unsigned char>(text[i]) < 0x80;
-    if (ascii) {
-        char *out = static_cast<char *>(sqlite3_malloc(size + 1));
-        if (!out) {
-            sqlite3_result_error_nomem(ctx);
-            return;
-        }
-        for (int i = 0; i < size; ++i) {
-            const char c = text[i];
-            if (ToUpper)
-                out[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-            else
-                out[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        }
-        out[size] = 0;
-        sqlite3_result_text(ctx, out, size, sqlite3_free);
+    auto *out = static_cast<unsigned char *>(sqlite3_malloc(size + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
         return;
     }
-    const QString value = QString::fromUtf8(text, size);
+    if (changeCaseBytes<ToUpper>(text, size, out)) {
+        out[size] = 0;
+        sqlite3_result_text(ctx, reinterpret_cast<char *>(out), size, sqlite3_free);
+        return;
+    }
+    sqlite3_free(out);
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(text), size);
     const QByteArray changed = (ToUpper ? value.toUpper() : value.toLower()).toUtf8();
     sqlite3_result_text(ctx, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
 }
