@@ -242,13 +242,11 @@ void TF_PesquisaGlobal5Report::QueryAfterOpen()
     QHeaderView *titles = DBGrid1->horizontalHeader();
     for (int column = 0; column < lookup::ReportGridBinding::ColumnCount; ++column)
         DBGrid1->setColumnHidden(column, !m_binding.visible.at(column));
-    if (m_binding.fitToContents) {
-        titles->setSectionResizeMode(QHeaderView::Interactive);
-        titles->setStretchLastSection(false);
-        DBGrid1->resizeColumnsToContents();
-    } else {
-        titles->setSectionResizeMode(QHeaderView::Stretch);
-    }
+    // Few columns share the grid's width (the last one takes what the others leave); more are each
+    // fitted to their content and the user scrolls.
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setStretchLastSection(!m_binding.fitToContents);
+    DBGrid1->resizeColumnsToContents();
     titles->setMinimumSectionSize(20);
     if (multipleChoice()) {
         titles->setSectionResizeMode(lookup::ReportGridBinding::CheckColumn, QHeaderView::Fixed);
