@@ -2,7 +2,7 @@
 
 #include "support/HostDbFixture.h"
 
-#include "framework/LibraryApplication.h"
+#include "framework/ExceptionRecorder.h"
 #include "lookup/LookupGrid.h"
 
 #include <QApplication>
@@ -87,18 +87,6 @@ private:
     std::function<void()> m_steps;
     QTimer m_timer;
     int m_deadline = 0;
-};
-
-// Takes the place of the application-wide exception handler while it lives.
-struct FailureRecorder
-{
-    QStringList failures;
-    FailureRecorder()
-    {
-        LibraryApplication::setOnException(
-            [this](const std::exception_ptr &failure) { failures << LibraryApplication::failureText(failure); });
-    }
-    ~FailureRecorder() { LibraryApplication::setOnException({}); }
 };
 
 // The grid's rows as "value|value" per row, over the visible columns.

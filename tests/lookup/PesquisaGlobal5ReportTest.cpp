@@ -175,7 +175,7 @@ TEST_F(PesquisaGlobal5Report, MultipleChoiceTicksInMemory)
 
 TEST_F(PesquisaGlobal5Report, SetUpFailureGoesToTheHandler)
 {
-    FailureRecorder recorder;
+    ExceptionRecorder recorder;
     EXPECT_FALSE(dialog.Open()) << "no Sql";
     dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT * FROM TALVO_MAT.NAO_EXISTE");
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -189,7 +189,7 @@ TEST_F(PesquisaGlobal5Report, SetUpFailureGoesToTheHandler)
 TEST_F(PesquisaGlobal5Report, ActiveWordInsideAnotherWordTurnsTheFilterOn)
 {
     // No active-flag column, yet "INATIVOS" holds the letters: the filter is on and names ATIVO.
-    FailureRecorder recorder;
+    ExceptionRecorder recorder;
     dialog.Word_Search->clear();
     dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_ALMOXARIFADO AS \"Código\", NOME AS \"Descrição\" "
                                                    "FROM TALVO_MAT.ALMOXARIFADO WHERE NOME <> 'INATIVOS'");

@@ -233,7 +233,7 @@ TEST_F(PesquisaGlobal5, EmptyListAcceptedIsNull)
 
 TEST_F(PesquisaGlobal5, FailuresGoToTheHandlerAndTheDialogStaysOpen)
 {
-    FailureRecorder recorder;
+    ExceptionRecorder recorder;
     openMaterials([&] {
         dialog.ComboBox2->setCurrentIndex(3);
         dialog.ComboBox2->setItemText(3, QStringLiteral("BETWEEN"));
