@@ -8,6 +8,10 @@
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "report/screen/ReportBatch.h"
 #include "report/screen/U_RConsumoObjetoCusto.h"
 #include "shared/U_TALVO.h"
@@ -36,6 +40,35 @@ void release(T *&reference)
     delete object;
 }
 
+// --- Lookup dialogs: created at load, owned by the application object, released by LibExit. ---
+template<typename T>
+void createOwned(T *&reference)
+{
+    reference = new T;
+    g_application->adopt(reference);
+}
+
+void createLookupDialogs()
+{
+    // Inside a host whose Qt application has no widgets, creating one would abort the host: the
+    // references stay empty and every export that needs a window refuses with a status.
+    if (!LibraryApplication::widgetsAvailable())
+        return;
+    createOwned(F_PesquisaGlobal);
+    createOwned(F_PesquisaGlobal2);
+    createOwned(F_PesquisaGlobal5);
+    createOwned(F_PesquisaGlobal5Report);
+}
+
+void releaseLookupDialogs()
+{
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+}
+// --- end of the lookup dialogs ---
+
 } // namespace
 
 namespace LibraryMain {
@@ -50,6 +83,7 @@ void load()
     // The application object comes first: it provides a Qt application to hosts that run none.
     g_application = new LibraryApplication;
     ScreenPermission::setCheck(&TemPermissao);
+    createLookupDialogs();
     g_moduleOwner = new QObject;
     // No window may open while the loader is still loading the library: a failure of the data
     // module's creation (an unreadable translation file) waits for the first request of a window.
@@ -135,6 +169,7 @@ QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfF
 
 void libExit()
 {
+    releaseLookupDialogs();
     release(DataModule_Library);
 }
 
