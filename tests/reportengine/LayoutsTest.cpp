@@ -164,11 +164,15 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
                                          [&](const DisplayText &t) { return t.source == col.field; });
             ASSERT_NE(it, details.end());
             EXPECT_EQ(it->text, col.text);
-            EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
-            EXPECT_NEAR(it->rectMm.width(), col.width, 1e-9);
+            // A number wider than its column (the entry date at 7 points) grows away from the edge it
+            // is aligned to, into free room, rather than be cut; descriptions are cut.
+            if (col.alignment == R)
+                EXPECT_NEAR(it->rectMm.right(), margin + col.left + col.width, 1e-9);
+            else
+                EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
+            EXPECT_GE(it->rectMm.width(), col.width - 1e-9);
             EXPECT_EQ(it->alignment, col.alignment);
             EXPECT_EQ(it->font, (FontStyle{col.pointSize, false, false}));
-            // The entry date runs a little wider than its 7-point column; it is never cut, descriptions are.
             EXPECT_EQ(it->clip, col.field != u"DATA_ENTRADA");
         }
         // The detail starts below the header (and its groups' headers) and the summary closes the rows.
