@@ -66,12 +66,14 @@ QString integerText(double value)
     return QString::number(value, 'f', 0);
 }
 
-// A field without a valid date (blank included) counts as earlier than every date.
+// A blank field counts as earlier than every date. A field filled with an impossible date
+// (31/02/2026) is no date at all: the order is not judged, and the period check refuses it.
 bool finalBeforeInitial(const TDateField *inicial, const TDateField *final)
 {
-    if (!final->hasValidDate())
-        return inicial->hasValidDate();
-    return inicial->hasValidDate() && final->date() < inicial->date();
+    const auto unreadable = [](const TDateField *f) { return !f->isBlank() && !f->hasValidDate(); };
+    if (unreadable(inicial) || unreadable(final) || inicial->isBlank())
+        return false;
+    return final->isBlank() || final->date() < inicial->date();
 }
 
 } // namespace
