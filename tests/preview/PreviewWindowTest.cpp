@@ -246,7 +246,8 @@ TEST_F(PreviewWindow, PrintsThePagesToAPdfFile)
     PrintOffer offered;
     form.ppViewer1->printer().setDialogStep([&](QPrinter &printer, const PrintOffer &offer, QWidget *) {
         offered = offer;
-        return printer.outputFormat() == QPrinter::PdfFormat;
+        printer.setOutputFileName(offer.suggestedFile);
+        return true;
     });
     form.SpeedButton5->click();
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ struct PrintDialogChoice
             offered = offer;
             suggestedFile = printer.outputFileName();
             suggestedFormat = printer.outputFormat();
+            printer.setOutputFileName(offer.suggestedFile); // a test never reaches a real printer
             printer.setPrintRange(range);
             printer.setFromTo(from, to);
             return accept;
@@ -61,8 +63,13 @@ TEST_F(ReportPrinterFixture, PrintsEveryPageToTheSuggestedPdfGeneratingFirst)
 {
     ASSERT_TRUE(printer.print(source, nullptr, 2));
     EXPECT_EQ(source.generateCalls, 1);
-    EXPECT_EQ(user.suggestedFormat, QPrinter::PdfFormat);
-    EXPECT_EQ(user.suggestedFile, pdf);
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        EXPECT_EQ(user.suggestedFormat, QPrinter::PdfFormat) << "no printer: the dialog opens on the file";
+        EXPECT_EQ(user.suggestedFile, pdf);
+    } else {
+        EXPECT_EQ(user.suggestedFormat, QPrinter::NativeFormat) << "the default printer comes first";
+    }
+    EXPECT_EQ(user.offered.suggestedFile, pdf);
     EXPECT_EQ(user.offered.pageCount, 6);
     EXPECT_EQ(user.offered.currentPage, 2);
     const PdfInfo info = PdfInfo::of(pdf);

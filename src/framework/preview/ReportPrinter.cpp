@@ -35,6 +35,11 @@ struct PainterStateSaver
     ~PainterStateSaver() { painter.restore(); }
 };
 
+bool hasPrinter(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
 } // namespace
 
 ReportPrinter::ReportPrinter()
@@ -56,14 +61,16 @@ bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int curre
     if (pageCount <= 0)
         return false;
 
+    // A new printer stands on the system's default printer when there is one: the report goes to
+    // paper unless the user picks a file. Without a printer the dialog opens on the PDF file.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_suggestedFileName);
+    if (!hasPrinter(printer))
+        printer.setOutputFileName(m_suggestedFileName);
     printer.setDocName(QFileInfo(m_suggestedFileName).completeBaseName());
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(source.pageSizeMm(0)));
     const int offeredPage = (currentPage >= 1 && currentPage <= pageCount) ? currentPage : 0;
-    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage}, parent))
+    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage, m_suggestedFileName}, parent))
         return false;
 
     const std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);

@@ -13,9 +13,10 @@ namespace report { class PageSource; }
 
 namespace preview {
 
-// Prints a report: asks through the print dialog for the printer, the pages and the file (a PDF
-// file by default), then draws each chosen page straight from the report, showing the page being
-// printed with a way to cancel. The preview window and the report run both print through it.
+// Prints a report: asks through the print dialog for the printer (the system's default printer
+// when there is one, else a PDF file), the pages and the file, then draws each chosen page straight
+// from the report, showing the page being printed with a way to cancel. The preview window and the
+// report run both print through it.
 class ReportPrinter
 {
 public:
