@@ -602,6 +602,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     report::ReportLayout &layout = set.layout(choice.layout);
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
+    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
     layout.setQuery(query);
     query->open();
 
