@@ -1,3 +1,4 @@
+#include "reportengine/DisplayListQueries.h"
 #include "support/TempDir.h"
 
 #include "dataaccess/Database.h"
@@ -22,7 +23,8 @@
 
 // The ten layouts over the demo data of January 2026, every kind of item, read from their page
 // display lists as a reader reads the paper: no number printed cut, no text beyond the printable
-// area. Measured with the glyph advances the painter draws with.
+// area (measured with the glyph advances the painter draws with), no group header left at the foot
+// of a page without its lines, no page that holds only a footer or the total.
 namespace {
 
 using report::DisplayText;
@@ -158,6 +160,16 @@ TEST_F(DemoPages, NoNumberIsCutAndNoTextLeavesThePrintableArea)
         EXPECT_GT(numbers, 0) << c.name;
         EXPECT_TRUE(cut.isEmpty()) << c.name << " cut: " << cut.mid(0, 10).join("; ").toStdString();
         EXPECT_TRUE(outside.isEmpty()) << c.name << " outside: " << outside.mid(0, 10).join("; ").toStdString();
+    }
+}
+
+TEST_F(DemoPages, GroupsKeepTheirHeadersAndFootersWithTheirLines)
+{
+    for (const LayoutChoice &c : kLayouts) {
+        const report::PageDisplayList &list =
+            produce(c.grouping, c.detail, c.level, c.materials, QString::fromLatin1(c.name));
+        const QStringList stranded = displaylist::strandedBands(list);
+        EXPECT_TRUE(stranded.isEmpty()) << c.name << ": " << stranded.join("; ").toStdString();
     }
 }
 
