@@ -1,5 +1,6 @@
 #include "BandPlacer.h"
 
+#include "CaptionFit.h"
 #include "DisplayFormat.h"
 #include "NumberFit.h"
 
@@ -78,7 +79,9 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             text = item.text;
             break;
         case LayoutItem::Kind::Slot:
-            text = m_context.captions.value(item.name, item.text);
+            text = CaptionFit::fit(m_context.captions.value(item.name, item.text),
+                                   m_layout.printableWidth() - item.box.left(), item.font, item.listSeparator,
+                                   m_measure);
             break;
         case LayoutItem::Kind::Field:
             text = fieldText(item, row);
