@@ -103,7 +103,7 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
         DisplayText &placed = page.texts.emplace_back(
             DisplayText{rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
         const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total;
-        if (data && NumberFit::readsAsNumber(text)) {
+        if (data && m_measure.widthMm(text, item.font) > rect.width() && NumberFit::readsAsNumber(text)) {
             const auto [roomLeft, roomRight] = roomBeside(band, item);
             NumberFit::fit(placed, m_measure, roomLeft, roomRight);
         }

@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QString>
 
+#include <array>
+
 namespace report {
 
 // Widths of single-line report texts in millimetres, from the same glyph advances the page painter
@@ -22,9 +24,18 @@ public:
     qreal ascentMm(const FontStyle &style);
 
 private:
-    const QRawFont &unitFont(const FontStyle &style);
+    // A font at the unit size with the advances of the characters measured so far: report texts
+    // are mostly digits and Latin letters, so most widths become sums of cached numbers.
+    struct UnitFont
+    {
+        QRawFont raw;
+        std::array<qreal, 256> latin1; // negative: not measured yet
+        QHash<char16_t, qreal> others;
+    };
 
-    QHash<FontStyle, QRawFont> m_fonts;
+    UnitFont &unitFont(const FontStyle &style);
+
+    QHash<FontStyle, UnitFont> m_fonts;
 };
 
 } // namespace report
