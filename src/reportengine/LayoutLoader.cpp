@@ -163,6 +163,7 @@ private:
 
         const bool isData = it.kind == LayoutItem::Kind::Field || it.kind == LayoutItem::Kind::Total;
         it.clip = o.value(u"clip").toBool(isData);
+        it.listSeparator = o.value(u"listSeparator").toString();
         return it;
     }
 

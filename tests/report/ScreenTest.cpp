@@ -109,9 +109,14 @@ TEST_F(Screen, OptionsEnableAndRelabelEachOther)
         EXPECT_TRUE(box->isEnabled());
     }
 
+    const QPoint listAt = s.Memo1->mapTo(screen.get(), QPoint());
+    const QPoint buttonAt = s.b_ObjetoCusto->mapTo(screen.get(), QPoint());
     typeCostObjects("   ");
     EXPECT_TRUE(s.ckObjetosFilhos->isEnabled()) << "blanks are text";
     EXPECT_FALSE(s.Label11->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(s.Memo1->mapTo(screen.get(), QPoint()), listAt) << "the list keeps its place";
+    EXPECT_EQ(s.b_ObjetoCusto->mapTo(screen.get(), QPoint()), buttonAt) << "and so does its button";
     s.ckObjetosFilhos->setChecked(false);
     typeCostObjects("");
     EXPECT_FALSE(s.ckObjetosFilhos->isEnabled());

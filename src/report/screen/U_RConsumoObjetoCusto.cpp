@@ -66,12 +66,14 @@ QString integerText(double value)
     return QString::number(value, 'f', 0);
 }
 
-// A field without a valid date (blank included) counts as earlier than every date.
+// A blank field counts as earlier than every date. A field filled with an impossible date
+// (31/02/2026) is no date at all: the order is not judged, and the period check refuses it.
 bool finalBeforeInitial(const TDateField *inicial, const TDateField *final)
 {
-    if (!final->hasValidDate())
-        return inicial->hasValidDate();
-    return inicial->hasValidDate() && final->date() < inicial->date();
+    const auto unreadable = [](const TDateField *f) { return !f->isBlank() && !f->hasValidDate(); };
+    if (unreadable(inicial) || unreadable(final) || inicial->isBlank())
+        return false;
+    return final->isBlank() || final->date() < inicial->date();
 }
 
 } // namespace
@@ -216,7 +218,10 @@ void TF_RConsumoObjetoCusto::buildFilters()
     Label11 = descriptionLabel(QStringLiteral("Label11"), objetos);
     objetosLayout->addWidget(Memo1, 0, Qt::AlignTop);
     objetosLayout->addWidget(b_ObjetoCusto, 0, Qt::AlignTop);
-    objetosLayout->addWidget(Label11, 1, Qt::AlignTop);
+    objetosLayout->addWidget(Label11, 0, Qt::AlignTop);
+    // The free room stays at the end of the row, so the list and its button keep their place when
+    // "<Todos>" is hidden.
+    objetosLayout->addStretch(1);
     grid->addWidget(objetos, 6, 1);
 
     ckObjetosFilhos = checkBox(QStringLiteral("ckObjetosFilhos"), QStringLiteral("Incluir Objetos Filhos"), true, area);
@@ -600,6 +605,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     report::ReportLayout &layout = set.layout(choice.layout);
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
+    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
     layout.setQuery(query);
     query->open();
 
