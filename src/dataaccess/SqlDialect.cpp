@@ -80,12 +80,13 @@ bool rewriteBlock(QVector<SqlToken> &t)
                 out.append({Kind::Symbol, QStringLiteral(";")});
             if (isDataStatement(statement)) {
                 rewriteDeleteWithoutFrom(statement);
-            } else {
-                out.append({Kind::Word, QStringLiteral("SELECT")});
-                if (!statement.first().isBlank())
-                    out.append({Kind::Space, QStringLiteral(" ")});
+                out += statement;
+                continue;
             }
-            out += statement;
+            const int call = nextSignificant(statement, 0);
+            out += statement.mid(0, call);
+            out.append({Kind::Word, QStringLiteral("SELECT ")});
+            out += statement.mid(call);
         }
     }
     t = out;

@@ -28,7 +28,7 @@ TEST(SqlDialect, RewritesOracleFormsAndLeavesTheRest)
         {"BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;",
          "SELECT  \"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA\"()"},
         {"BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
-         "SELECT  \"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA\"();  DELETE FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO"},
+         "  SELECT \"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA\"();  DELETE FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO"},
         {"BEGIN DELETE t WHERE a = :a; TALVO.SET_NLS_PARAMETERS; insert into u values (1); END;",
          " DELETE FROM t WHERE a = :a; SELECT \"TALVO.SET_NLS_PARAMETERS\"(); insert into u values (1)"},
         {"DELETE TALVO.CLAUSULA_IN WHERE CHAVE = :Chave", "DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = :Chave"},
@@ -41,7 +41,7 @@ TEST(SqlDialect, RewritesOracleFormsAndLeavesTheRest)
         {"select abs(-1)", "select abs(-1)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(SqlDialect::toSqlite(QString::fromUtf8(c.oracle), kRoutines), QString::fromUtf8(c.sqlite)) << c.oracle;
+        EXPECT_EQ(SqlDialect::toSqlite(QString::fromUtf8(c.oracle), kRoutines).toStdString(), c.sqlite) << c.oracle;
 }
 
 TEST(SqlDialect, ParametersOutsideQuotesAndCommentsOnceEachWithoutRegardToCase)
