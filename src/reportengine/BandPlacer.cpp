@@ -1,6 +1,9 @@
 #include "BandPlacer.h"
 
 #include "DisplayFormat.h"
+#include "TextWrap.h"
+
+#include <algorithm>
 
 namespace report {
 
@@ -32,6 +35,24 @@ QString BandPlacer::fieldText(const LayoutItem &item, int row)
     return DisplayFormat::format(m_context.fixedFields.value(item.name), item.format, m_locale);
 }
 
+QStringList BandPlacer::wrappedLines(const LayoutItem &item, int row)
+{
+    return wrapText(fieldText(item, row), item.box.width(),
+                    [&](QStringView piece) { return m_measure.widthMm(piece, item.font); });
+}
+
+qreal BandPlacer::height(const LayoutBand &band, int row)
+{
+    qreal h = band.height;
+    for (const LayoutItem &item : band.items) {
+        if (!item.wordWrap)
+            continue;
+        const qreal itemBottom = item.box.top() + wrappedLines(item, row).size() * item.box.height();
+        h = std::max(h, itemBottom + (band.height - item.box.bottom()));
+    }
+    return h;
+}
+
 void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel,
                        DisplayPage &page)
 {
@@ -56,6 +77,14 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             text = m_context.captions.value(item.name, item.text);
             break;
         case LayoutItem::Kind::Field:
+            if (item.wordWrap) {
+                const QStringList lines = wrappedLines(item, row);
+                for (int i = 0; i < lines.size(); ++i)
+                    if (!lines[i].isEmpty())
+                        page.texts.append({rect.translated(0, i * rect.height()), lines[i], item.name, item.font,
+                                           item.alignment, item.background, item.clip, ref});
+                continue;
+            }
             text = fieldText(item, row);
             break;
         case LayoutItem::Kind::Total:

@@ -31,6 +31,9 @@ struct LayoutItem
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor background;  // invalid: transparent
     bool clip = false;  // data fields are cut at their box; captions overflow as they grow
+    // A field that breaks into lines of its box's width, one box height each, and stretches its
+    // band to hold them all.
+    bool wordWrap = false;
 };
 
 } // namespace report
