@@ -48,7 +48,7 @@ void GridFooter::paintEvent(QPaintEvent *)
 
     // The grid's viewport starts after its frame; the header's positions are relative to it.
     const QHeaderView *header = m_grid->horizontalHeader();
-    const int origin = m_grid->viewport()->mapTo(this, QPoint(0, 0)).x();
+    const int origin = mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(0, 0))).x();
     const QRect cell(origin + header->sectionViewportPosition(m_column) + 2, 3, header->sectionSize(m_column) - 4,
                      height() - 6);
     p.setPen(Line);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 TF_Erro *F_Erro = nullptr;
@@ -205,6 +206,19 @@ void TF_Erro::SpeedButton1Click(QObject *)
 void TF_Erro::Copiarinformaestcnicas1Click(QObject *)
 {
     QGuiApplication::clipboard()->setText(technicalInfoText(Memo1->toPlainText(), sMensagemTecnica));
+}
+
+void TF_Erro::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Shown again for the next failure, the borderless window still takes the keyboard, so that
+    // Enter closes it; asked once the window is on screen, where the request counts.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        activateWindow();
+        Memo1->setFocus();
+    });
 }
 
 void TF_Erro::keyPressEvent(QKeyEvent *event)
