@@ -78,7 +78,9 @@ TF_Erro::TF_Erro(QWidget *parent)
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable for copying, and the focus for Enter, without a blinking caret in a text nobody edits.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
     QPalette memoPalette = Memo1->palette();
     memoPalette.setColor(QPalette::Text, Navy);
     memoPalette.setColor(QPalette::Base, Qt::white);
