@@ -120,6 +120,14 @@ TF_Erro::TF_Erro(QWidget *parent)
     Memo1->setFocus();
 }
 
+TF_Erro::~TF_Erro()
+{
+    // Destroyed with the application object when the host unloads without LibExit: the handler
+    // must not reach it afterwards.
+    if (F_Erro == this)
+        F_Erro = nullptr;
+}
+
 LibraryApplication::ExceptionHandler TF_Erro::applicationHandler()
 {
     return [](const std::exception_ptr &failure) {

@@ -28,6 +28,7 @@ class TF_Erro : public QDialog
 
 public:
     explicit TF_Erro(QWidget *parent = nullptr);
+    ~TF_Erro() override;
 
     // The application-wide exception handler; the sender is not used. Never throws.
     void Translate(QObject *sender, const std::exception_ptr &failure) noexcept;
