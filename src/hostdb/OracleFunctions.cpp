@@ -124,6 +124,64 @@ void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, number->toDouble());
 }
 
+// UPPER(text) and LOWER(text) change the case of every letter, accented ones included, as the
+// host's server does with its national character set; SQLite's own change only A to Z. Numbers and
+// dates are changed as their text. ASCII and the accented letters of Portuguese (two-byte UTF-8
+// sequences starting with 0xC3) are changed byte by byte, since the lookups apply these to every
+// row they search; any other text goes through QString.
+template <bool ToUpper>
+bool changeCaseBytes(const unsigned char *in, int size, unsigned char *out)
+{
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            if (ToUpper)
+                out[i] = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+            else
+                out[i] = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+            continue;
+        }
+        if (c != 0xC3 || i + 1 >= size)
+            return false;
+        // U+00C0 to U+00FE: upper and lower case differ by 0x20, except for × (D7) and ÷ (F7).
+        const unsigned char next = in[i + 1];
+        out[i] = c;
+        if (ToUpper)
+            out[i + 1] = (next >= 0xA0 && next <= 0xBE && next != 0xB7) ? next - 0x20 : next;
+        else
+            out[i + 1] = (next >= 0x80 && next <= 0x9E && next != 0x97) ? next + 0x20 : next;
+        if (ToUpper && next == 0xBF) // ÿ has its capital outside the range
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+template <bool ToUpper>
+void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    auto *out = static_cast<unsigned char *>(sqlite3_malloc(size + 1));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (changeCaseBytes<ToUpper>(text, size, out)) {
+        out[size] = 0;
+        sqlite3_result_text(ctx, reinterpret_cast<char *>(out), size, sqlite3_free);
+        return;
+    }
+    sqlite3_free(out);
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(text), size);
+    const QByteArray changed = (ToUpper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(ctx, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
+}
+
 void define(sqlite3 *db, const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **),
             int flags)
 {
@@ -143,6 +201,8 @@ void registerOracleFunctions(sqlite3 *db)
     define(db, "TRUNC", 1, trunc, pure);
     define(db, "TRUNC", 2, trunc, pure);
     define(db, "TO_NUMBER", 1, toNumber, pure);
+    define(db, "UPPER", 1, changeCase<true>, pure);
+    define(db, "LOWER", 1, changeCase<false>, pure);
 }
 
 } // namespace hostdb

@@ -3,7 +3,7 @@
 struct sqlite3;
 
 // The Oracle built-in functions that the library's SQL uses, registered on a stand-in connection
-// under their Oracle names: NVL, DECODE, TRUNC, TO_NUMBER.
+// under their Oracle names: NVL, DECODE, TRUNC, TO_NUMBER, and UPPER and LOWER for every letter.
 namespace hostdb {
 
 void registerOracleFunctions(sqlite3 *db);

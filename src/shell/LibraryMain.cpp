@@ -9,6 +9,10 @@
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
 #include "report/screen/ReportBatch.h"
 #include "report/screen/U_RConsumoObjetoCusto.h"
 #include "shared/U_TALVO.h"
@@ -34,6 +38,31 @@ void release(T *&reference)
     delete object;
 }
 
+// --- Lookup dialogs: created at load, owned by the application object, released by LibExit. ---
+template<typename T>
+void createOwned(T *&reference)
+{
+    reference = new T;
+    g_application->adopt(reference);
+}
+
+void createLookupDialogs()
+{
+    createOwned(F_PesquisaGlobal);
+    createOwned(F_PesquisaGlobal2);
+    createOwned(F_PesquisaGlobal5);
+    createOwned(F_PesquisaGlobal5Report);
+}
+
+void releaseLookupDialogs()
+{
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+}
+// --- end of the lookup dialogs ---
+
 } // namespace
 
 namespace LibraryMain {
@@ -48,6 +77,7 @@ void load()
     // The application object comes first: it provides a Qt application to hosts that run none.
     g_application = new LibraryApplication;
     ScreenPermission::setCheck(&TemPermissao);
+    createLookupDialogs();
     // Error dialog: created after the lookup dialogs and before the data module, reused for every
     // failure, destroyed by LibExit.
     F_Erro = new TF_Erro;
@@ -130,6 +160,7 @@ QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfF
 
 void libExit()
 {
+    releaseLookupDialogs();
     // Error dialog: the handler goes first, so that no failure reaches a destroyed dialog.
     LibraryApplication::setOnException({});
     release(F_Erro);

@@ -1,0 +1,205 @@
+#include "LookupFixture.h"
+
+#include "lookup/C_PesquisaGlobal5Report.h"
+#include "lookup/LookupGridModel.h"
+
+#include "dataaccess/Query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct PesquisaGlobal5Report : LookupFixture
+{
+    TF_PesquisaGlobal5Report dialog;
+
+    std::unique_ptr<QStringList> open(const std::function<void()> &steps)
+    {
+        WhenShown shown(&dialog, steps);
+        auto result = dialog.Open();
+        EXPECT_TRUE(shown.ran);
+        m_messages = shown.messages;
+        expectDefaults();
+        return result;
+    }
+    void expectDefaults()
+    {
+        const TParametrosPesquisa &p = dialog.parametrosPesquisa;
+        EXPECT_TRUE(p.Sql.isEmpty());
+        EXPECT_EQ(p.ResultField.toInt64(), 1);
+        EXPECT_EQ(p.DefaultField.toInt64(), 2);
+        EXPECT_EQ(p.DefaultOperator.toInt64(), 3);
+        EXPECT_TRUE(p.nomeCampoAtivo.isEmpty());
+        EXPECT_EQ(p.Style, pgWordSearch);
+        EXPECT_FALSE(p.utilizaMultiplasSelecao);
+    }
+    QColor textColour(int row) const
+    {
+        return dialog.DBGrid1->model()->index(row, 1).data(Qt::ForegroundRole).value<QColor>();
+    }
+    QStringList m_messages;
+};
+
+QString multiSql()
+{
+    return QStringLiteral("SELECT CASE WHEN CODIGO_MATERIAL IN (1, 3) THEN 1 ELSE 0 END AS SEL, "
+                          "CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\" FROM TALVO_MAT.MATERIAL "
+                          "WHERE CODIGO_MATERIAL > 0 ORDER BY CODIGO_MATERIAL");
+}
+} // namespace
+
+TEST_F(PesquisaGlobal5Report, WarehouseLookupWithTheActiveFilter)
+{
+    dialog.Word_Search->setText(QStringLiteral("obra"));
+    dialog.parametrosPesquisa.Sql = warehouses();
+    auto result = open([&] {
+        EXPECT_TRUE(dialog.pnlAtivo->isVisible());
+        EXPECT_FALSE(dialog.pnlMultiplasSelecao->isVisible());
+        EXPECT_EQ(dialog.ComboBox1->count(), 2) << "ATIVO is no search field";
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "Descrição");
+        EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
+        EXPECT_EQ(dialog.Query->sql().last(), " AND ATIVO = 1 ");
+        EXPECT_EQ(gridRows(dialog.DBGrid1), QStringList{"30|OBRA SUL"}) << "the remembered word, active rows, not accepted";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(textColour(0), QColor()) << "active rows in the default colour";
+
+        dialog.chkInativos->click(); // both ticked: every row matching, inactive ones red
+        EXPECT_EQ(dialog.Query->sql().last(), QString());
+        EXPECT_EQ(gridRows(dialog.DBGrid1), (QStringList{"20|OBRA NORTE", "30|OBRA SUL"}));
+        EXPECT_EQ(textColour(0), QColor(255, 0, 0));
+        EXPECT_EQ(dialog.DBGrid1->currentRow(), 0);
+
+        dialog.chkAtivos->click(); // only inactive: one row, accepted at once
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, QStringList{"20"});
+}
+
+TEST_F(PesquisaGlobal5Report, NeitherSituationTickedShowsTheMessage)
+{
+    dialog.Word_Search->clear();
+    dialog.parametrosPesquisa.Sql = warehouses();
+    auto result = open([&] {
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 2);
+        dialog.chkAtivos->click();
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 2) << "the list stays as it was";
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(m_messages, QStringList{"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"});
+}
+
+TEST_F(PesquisaGlobal5Report, SingleChoiceResultsAndKeys)
+{
+    struct Case { const char *name; QString word; std::function<void(TF_PesquisaGlobal5Report &)> act; std::optional<QStringList> result; };
+    const Case cases[] = {
+        {"OK on the first row", "", [](TF_PesquisaGlobal5Report &d) { d.B_OK->click(); }, QStringList{"4"}},
+        {"Enter in the grid", "", [](TF_PesquisaGlobal5Report &d) { QTest::keyClick(d.DBGrid1, Qt::Key_Return); }, QStringList{"4"}},
+        {"Enter in the search box, one row", "SEXTAV",
+         [](TF_PesquisaGlobal5Report &d) { QTest::keyClick(d.Word_Search, Qt::Key_Return); }, QStringList{"3"}},
+        {"F3 searches", "CAÇAMBA", [](TF_PesquisaGlobal5Report &d) { QTest::keyClick(d.DBGrid1, Qt::Key_F3); }, QStringList{"5"}},
+        {"an accepted empty list gives one empty entry", "NADA",
+         [](TF_PesquisaGlobal5Report &d) { QTest::keyClick(d.DBGrid1, Qt::Key_Return); }, QStringList{""}},
+        {"Esc", "", [](TF_PesquisaGlobal5Report &d) { QTest::keyClick(d.Word_Search, Qt::Key_Escape); }, std::nullopt},
+        {"close box", "", [](TF_PesquisaGlobal5Report &d) { d.close(); }, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.Word_Search->setText(c.word);
+        dialog.parametrosPesquisa.Sql = materials();
+        auto result = open([&] {
+            EXPECT_FALSE(dialog.pnlAtivo->isVisible());
+            EXPECT_TRUE(dialog.DBGrid1->isColumnHidden(0)) << "no check box in single choice";
+            EXPECT_EQ(textColour(0), QColor());
+            c.act(dialog);
+        });
+        EXPECT_EQ(bool(result), c.result.has_value());
+        if (result && c.result) {
+            EXPECT_EQ(*result, *c.result);
+        }
+    }
+}
+
+TEST_F(PesquisaGlobal5Report, MultipleChoiceTicksInMemory)
+{
+    const auto openMulti = [&](const QString &word, const std::function<void()> &steps) {
+        dialog.Word_Search->setText(word);
+        dialog.parametrosPesquisa.Sql = multiSql();
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        return open(steps);
+    };
+    auto ticked = openMulti(QString(), [&] {
+        EXPECT_TRUE(dialog.pnlMultiplasSelecao->isVisible());
+        EXPECT_FALSE(dialog.DBGrid1->isColumnHidden(0));
+        EXPECT_EQ(dialog.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString());
+        EXPECT_EQ(dialog.ComboBox1->count(), 2) << "SEL is no search field";
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "Material");
+        dialog.DBGrid1->setCurrentRow(3);
+        dialog.b_InverterSelecao->click();
+        EXPECT_EQ(dialog.DBGrid1->currentRow(), 3);
+        dialog.B_OK->click();
+    });
+    EXPECT_EQ(*ticked, (QStringList{"2", "4", "5", "6", "7"}));
+
+    EXPECT_EQ(*openMulti(QString(), [&] {
+        dialog.b_SelecionarTodos->click();
+        dialog.b_DesmarcarTodos->click();
+        dialog.B_OK->click();
+    }), QStringList()) << "several rows, none ticked";
+
+    EXPECT_EQ(*openMulti(QString(), [&] {
+        dialog.b_DesmarcarTodos->click();
+        dialog.DBGrid1->setCurrentRow(4);
+        const QRect cell = dialog.DBGrid1->visualRect(dialog.DBGrid1->model()->index(4, 2));
+        QTest::mouseClick(dialog.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(dialog.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    }), QStringList{"5"}) << "a double click ticks and accepts";
+
+    EXPECT_EQ(*openMulti(QString(), [&] {
+        dialog.b_SelecionarTodos->click();
+        dialog.Word_Search->setText(QStringLiteral("VÁLVULA"));
+        dialog.B_Localiza->click(); // two or more rows: the ticks are gone, the dialog stays
+        dialog.B_OK->click();
+    }), QStringList{"1"}) << "a search reruns the query: only the ticks it loads";
+
+    EXPECT_EQ(*openMulti(QStringLiteral("GAVETA"), [&] { dialog.B_OK->click(); }), QStringList{"2"})
+        << "exactly one row listed: returned even unticked";
+
+    // The SEL edits never reached the database.
+    EXPECT_EQ(scalar("SELECT count(*) FROM TALVO_MAT.MATERIAL"), "7");
+}
+
+TEST_F(PesquisaGlobal5Report, SetUpFailureGoesToTheHandler)
+{
+    ExceptionRecorder recorder;
+    EXPECT_FALSE(dialog.Open()) << "no Sql";
+    dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT * FROM TALVO_MAT.NAO_EXISTE");
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    EXPECT_FALSE(dialog.Open());
+    expectDefaults();
+    ASSERT_EQ(recorder.failures.size(), 2);
+    EXPECT_TRUE(recorder.failures.at(1).contains("NAO_EXISTE")) << recorder.failures.at(1).toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PesquisaGlobal5Report, ActiveWordInsideAnotherWordTurnsTheFilterOn)
+{
+    // No active-flag column, yet "INATIVOS" holds the letters: the filter is on and names ATIVO.
+    ExceptionRecorder recorder;
+    dialog.Word_Search->clear();
+    dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT CODIGO_ALMOXARIFADO AS \"Código\", NOME AS \"Descrição\" "
+                                                   "FROM TALVO_MAT.ALMOXARIFADO WHERE NOME <> 'INATIVOS'");
+    open([&] {
+        EXPECT_TRUE(dialog.pnlAtivo->isVisible());
+        EXPECT_EQ(dialog.Query->sql().last(), " AND ATIVO = 1 ");
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
+        EXPECT_TRUE(dialog.isVisible()) << "the failed search leaves the dialog open";
+        dialog.reject();
+    });
+    ASSERT_EQ(recorder.failures.size(), 1);
+    EXPECT_TRUE(recorder.failures.first().contains("ATIVO")) << recorder.failures.first().toStdString();
+}

@@ -1,0 +1,253 @@
+#include "LookupFixture.h"
+
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/LookupGridModel.h"
+
+#include "dataaccess/Query.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct PesquisaGlobal5 : LookupFixture
+{
+    TF_PesquisaGlobal5 dialog;
+
+    // Opens the material lookup as the report screen does, running `steps` while it is shown.
+    db::Variant openMaterials(const std::function<void()> &steps, pgStyle style = pgWordSearch, int defaultOperator = 3)
+    {
+        WhenShown shown(&dialog, steps);
+        const db::Variant result = dialog.Open(materials(), 1, 2, defaultOperator, style, QString());
+        EXPECT_TRUE(shown.ran);
+        return result;
+    }
+    void type(const QString &word) { dialog.Word_Search->setText(word); }
+    QWidget *focus() const { return dialog.focusWidget(); }
+};
+
+} // namespace
+
+TEST_F(PesquisaGlobal5, KeysAndGestures)
+{
+    enum Outcome { Accepted, Cancelled, StaysOpen };
+    struct Case
+    {
+        const char *name;
+        QString word;
+        std::function<void(PesquisaGlobal5 &)> act;
+        Outcome outcome;
+        QVariant result;       // for an accepted dialog (invalid: Null)
+        const char *focusName; // for a dialog left open
+    };
+    const auto key = [](const char *target, int k) {
+        return [target, k](PesquisaGlobal5 &t) {
+            QWidget *w = QString::fromLatin1(target) == QLatin1String("DBGrid1") ? static_cast<QWidget *>(t.dialog.DBGrid1)
+                                                                                 : t.dialog.findChild<QWidget *>(target);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key(k));
+        };
+    };
+    const Case cases[] = {
+        {"Enter in the search box, one match: accepted at once", "SEXTAV", key("Word_Search", Qt::Key_Return), Accepted, 3, ""},
+        {"Enter in the search box, two matches: focus stays", "VÁLVULA", key("Word_Search", Qt::Key_Return), StaysOpen, {}, "Word_Search"},
+        {"Enter in the search box, no match: focus to the grid", "XYZ", key("Word_Search", Qt::Key_Return), StaysOpen, {}, "DBGrid1"},
+        {"Enter in the grid accepts the current row", "", key("DBGrid1", Qt::Key_Return), Accepted, 4, ""},
+        {"Enter in the field list accepts", "", key("ComboBox1", Qt::Key_Enter), Accepted, 4, ""},
+        {"Enter on a case option accepts", "", key("RadioIdentico", Qt::Key_Return), Accepted, 4, ""},
+        {"F3 in the grid searches", "SEXTAV", key("DBGrid1", Qt::Key_F3), Accepted, 3, ""},
+        {"Esc cancels", "", key("DBGrid1", Qt::Key_Escape), Cancelled, {}, ""},
+        {"Esc in the search box cancels", "SEXTAV", key("Word_Search", Qt::Key_Escape), Cancelled, {}, ""},
+        {"double click accepts", "",
+         [](PesquisaGlobal5 &t) {
+             t.dialog.DBGrid1->setCurrentRow(2);
+             const QRect cell = t.dialog.DBGrid1->visualRect(t.dialog.DBGrid1->model()->index(2, 1));
+             QTest::mouseClick(t.dialog.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+             QTest::mouseDClick(t.dialog.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+         },
+         Accepted, 5, ""},
+        {"the close box cancels", "", [](PesquisaGlobal5 &t) { t.dialog.close(); }, Cancelled, {}, ""},
+        {"OK button", "", [](PesquisaGlobal5 &t) { t.dialog.B_OK->click(); }, Accepted, 4, ""},
+        {"Cancel button", "", [](PesquisaGlobal5 &t) { t.dialog.B_Cancela->click(); }, Cancelled, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        type(c.word);
+        bool open = false;
+        QString focusName;
+        const db::Variant result = openMaterials([&] {
+            c.act(*this);
+            open = dialog.isVisible();
+            focusName = focus() ? focus()->objectName() : QString();
+            if (open)
+                dialog.reject();
+        });
+        if (c.outcome == StaysOpen) {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(focusName, QString::fromLatin1(c.focusName));
+        } else {
+            EXPECT_FALSE(open);
+            EXPECT_EQ(result.isNull(), !c.result.isValid());
+            if (c.result.isValid()) {
+                EXPECT_EQ(result.toInt64(), c.result.toLongLong());
+            }
+        }
+    }
+}
+
+TEST_F(PesquisaGlobal5, OpenWrapsTheQueryAndPresetsTheControls)
+{
+    type(QStringLiteral("antiga"));
+    openMaterials([&] {
+        EXPECT_EQ(dialog.Query->sql(), (QStringList{"SELECT * FROM (", materials(), ")", "/* Clausula WHERE */",
+                                                    "/* Clausula ORDER BY */"}));
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "Material");
+        EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
+        EXPECT_EQ(dialog.ComboBox2->count(), 9);
+        EXPECT_EQ(dialog.searchFlag(), 1);
+        EXPECT_EQ(focus(), dialog.Word_Search);
+        EXPECT_EQ(dialog.Word_Search->selectedText(), "antiga") << "the last word, selected, over an unfiltered list";
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 7);
+        EXPECT_TRUE(dialog.B_Localiza->isEnabled());
+        type(QString());
+        EXPECT_FALSE(dialog.B_Localiza->isEnabled());
+        EXPECT_EQ(dialog.windowTitle(), "Pesquisa ");
+        EXPECT_EQ(dialog.size(), QSize(540, 438));
+        QHeaderView *titles = dialog.DBGrid1->horizontalHeader();
+        EXPECT_TRUE(titles->font().bold());
+        EXPECT_EQ(titles->sectionResizeMode(0), QHeaderView::Interactive);
+        dialog.reject();
+    });
+}
+
+TEST_F(PesquisaGlobal5, SearchAndSortTextsAndTheBoundValue)
+{
+    type(QStringLiteral("  o'x%; DROP TABLE "));
+    openMaterials([&] {
+        dialog.RadioIdentico->setChecked(true);
+        dialog.ComboBox2->setCurrentIndex(1); // Finalizado
+        QTest::keyClick(dialog.Word_Search, Qt::Key_F3);
+        const QStringList afterSearch = dialog.Query->sql();
+        EXPECT_EQ(afterSearch.mid(3), (QStringList{"/* Clausula WHERE */", "WHERE \"Material\" LIKE :VALOR_PESQUISA",
+                                                   "/* Clausula ORDER BY */"}));
+        EXPECT_EQ(dialog.Query->paramByName("VALOR_PESQUISA").value().toString(), "%o'x%; DROP TABLE");
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
+
+        // A title sort keeps the filter and binds the held value again.
+        type(QStringLiteral("VÁLVULA"));
+        dialog.ComboBox2->setCurrentIndex(0); // Iniciado
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        emit dialog.DBGrid1->horizontalHeader()->sectionClicked(0);
+        EXPECT_EQ(dialog.Query->sql().mid(3), (QStringList{"/* Clausula WHERE */", "WHERE \"Material\" LIKE :VALOR_PESQUISA",
+                                                           "/* Clausula ORDER BY */", "ORDER BY \"Código\""}));
+        EXPECT_EQ(gridRows(dialog.DBGrid1), (QStringList{"1|VÁLVULA ESFERA 1/2", "2|VÁLVULA GAVETA 1"}));
+        // A search after the sort keeps the sort.
+        dialog.ComboBox2->setCurrentIndex(2);
+        type(QString());
+        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(dialog.Query->sql().last(), "ORDER BY \"Código\"");
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 7) << "an empty word lists every row";
+        EXPECT_EQ(dialog.DBGrid1->currentRow(), 0);
+        dialog.reject();
+    });
+    EXPECT_FALSE(dialog.Query->isActive());
+}
+
+TEST_F(PesquisaGlobal5, CaseOptionsFindAccentedWords)
+{
+    struct Case { QRadioButton *TF_PesquisaGlobal5::*option; QString word; QStringList rows; };
+    const Case cases[] = {
+        {&TF_PesquisaGlobal5::RadioMaiuscula, QStringLiteral("válvula"),
+         {"1|VÁLVULA ESFERA 1/2", "2|VÁLVULA GAVETA 1", "7|válvula de pé"}},
+        {&TF_PesquisaGlobal5::RadioMinuscula, QStringLiteral("CAÇAMBA"), {"5|CAÇAMBA METÁLICA"}},
+        {&TF_PesquisaGlobal5::RadioIdentico, QStringLiteral("válvula"), {"7|válvula de pé"}},
+        {&TF_PesquisaGlobal5::RadioIdentico, QStringLiteral("VÁLVULA E"), {"1|VÁLVULA ESFERA 1/2"}},
+    };
+    for (const Case &c : cases) {
+        QStringList rows;
+        openMaterials([&] {
+            (dialog.*c.option)->setChecked(true);
+            type(c.word);
+            dialog.B_Localiza->click();
+            if (dialog.isVisible()) {
+                rows = gridRows(dialog.DBGrid1);
+                dialog.reject();
+            } else { // one row: accepted at once
+                rows << gridRows(dialog.DBGrid1).value(dialog.DBGrid1->currentRow());
+            }
+        });
+        EXPECT_EQ(rows, c.rows) << c.word.toStdString();
+    }
+    EXPECT_TRUE(dialog.RadioIdentico->isChecked()) << "the case option is kept between calls";
+}
+
+TEST_F(PesquisaGlobal5, RowidIsHiddenYetCounted)
+{
+    WhenShown shown(&dialog, [&] {
+        EXPECT_EQ(dialog.ComboBox1->count(), 2);
+        EXPECT_EQ(dialog.ComboBox1->itemText(0), "Código");
+        EXPECT_TRUE(dialog.DBGrid1->isColumnHidden(0));
+        EXPECT_FALSE(dialog.DBGrid1->isColumnHidden(1));
+        emit dialog.DBGrid1->horizontalHeader()->sectionClicked(2);
+        EXPECT_TRUE(dialog.DBGrid1->isColumnHidden(0)) << "hidden again after every open";
+        dialog.DBGrid1->setCurrentRow(0);
+        dialog.accept();
+    });
+    const db::Variant result = dialog.Open(QStringLiteral("SELECT ROWID, CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\" "
+                                                          "FROM TALVO_MAT.MATERIAL"),
+                                           2, 3, 3, pgWordSearch, QStringLiteral("Material"));
+    EXPECT_EQ(result.toInt64(), 4) << "ARRUELA comes first by name; the result counts the ROWID column";
+}
+
+TEST_F(PesquisaGlobal5, SingleStyleHidesTheSearch)
+{
+    type(QStringLiteral("SEXTAV"));
+    const db::Variant result = openMaterials(
+        [&] {
+            EXPECT_FALSE(dialog.Panel1->isVisible());
+            EXPECT_FALSE(dialog.B_Localiza->isVisible());
+            EXPECT_EQ(focus(), dialog.DBGrid1);
+            EXPECT_EQ(dialog.searchFlag(), 0);
+            QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+            EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 7) << "F3 does nothing";
+            QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+        },
+        pgSingle);
+    EXPECT_EQ(result.toInt64(), 4);
+}
+
+TEST_F(PesquisaGlobal5, EmptyListAcceptedIsNull)
+{
+    type(QStringLiteral("NADA ASSIM"));
+    const db::Variant result = openMaterials([&] {
+        dialog.B_Localiza->click();
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
+        dialog.B_OK->click();
+    });
+    EXPECT_TRUE(result.isNull());
+}
+
+TEST_F(PesquisaGlobal5, FailuresGoToTheHandlerAndTheDialogStaysOpen)
+{
+    ExceptionRecorder recorder;
+    openMaterials([&] {
+        dialog.ComboBox2->setCurrentIndex(3);
+        dialog.ComboBox2->setItemText(3, QStringLiteral("BETWEEN"));
+        type(QStringLiteral("A"));
+        dialog.B_Localiza->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(recorder.failures.size(), 1);
+        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
+        EXPECT_FALSE(dialog.Query->isActive());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is restored";
+        dialog.reject();
+    });
+    // A query that fails before the dialog shows goes back to the caller.
+    EXPECT_THROW(dialog.Open(QStringLiteral("SELECT * FROM NAO_EXISTE"), 1, 1, 1, pgWordSearch, QString()), std::exception);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Query->isActive());
+}
