@@ -47,6 +47,22 @@ QByteArray schemaDdl(const QString &schema)
     return file.readAll();
 }
 
+// Objects of earlier versions of a schema that a newer one defines differently. The inconsistency
+// table became a per-session view over a table of its own; its rows were session data anyway.
+void dropReplacedObjects(sqlite3 *db, const QString &schema)
+{
+    if (schema != QLatin1String("TALVO_FIS"))
+        return;
+    sqlite3_stmt *stmt = nullptr;
+    bool oldTable = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'INCONSISTENCIA_CONTABILIZACAO'",
+                           -1, &stmt, nullptr) == SQLITE_OK)
+        oldTable = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    if (oldTable)
+        exec(db, "DROP TABLE INCONSISTENCIA_CONTABILIZACAO", schema);
+}
+
 // ATTACH through a read-write URI, so that a file that vanished after the check is not created.
 QByteArray attachUri(const QString &path)
 {
@@ -190,6 +206,7 @@ void createSchema(const QString &dir)
         try {
             exec(db, "PRAGMA journal_mode=WAL", schema);
             exec(db, "BEGIN", schema);
+            dropReplacedObjects(db, schema);
             exec(db, schemaDdl(schema), QStringLiteral("Esquema %1").arg(schema));
             exec(db, "COMMIT", schema);
         } catch (...) {
@@ -256,14 +273,17 @@ void closeSession(sqlite3 *db)
         return;
     if (SessionContext *context = SessionContext::find(db)) {
         context->finalizeStatements();
-        // Staged rows live as long as the session, as they would in a temporary table.
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "DELETE FROM TALVO.CLAUSULA_IN_SESSAO WHERE SESSAO = ?1", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, context->sessionId());
-            sqlite3_step(stmt);
+        // Staged rows and recorded inconsistencies live as long as the session, as they would in
+        // temporary tables.
+        for (const char *sql : {"DELETE FROM TALVO.CLAUSULA_IN_SESSAO WHERE SESSAO = ?1",
+                                "DELETE FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO_SESSAO WHERE SESSAO = ?1"}) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int64(stmt, 1, context->sessionId());
+                sqlite3_step(stmt);
+            }
+            sqlite3_finalize(stmt);
         }
-        sqlite3_finalize(stmt);
     }
     sqlite3_close_v2(db);
 }

@@ -3,6 +3,7 @@
 #include "CaptionFit.h"
 #include "DisplayFormat.h"
 #include "NumberFit.h"
+#include "TextWrap.h"
 
 #include <algorithm>
 
@@ -58,6 +59,24 @@ QString BandPlacer::fieldText(const LayoutItem &item, int row)
     return DisplayFormat::format(m_context.fixedFields.value(item.name), item.format, m_locale);
 }
 
+QStringList BandPlacer::wrappedLines(const LayoutItem &item, int row)
+{
+    return wrapText(fieldText(item, row), item.box.width(),
+                    [&](QStringView piece) { return m_measure.widthMm(piece, item.font); });
+}
+
+qreal BandPlacer::height(const LayoutBand &band, int row)
+{
+    qreal h = band.height;
+    for (const LayoutItem &item : band.items) {
+        if (!item.wordWrap)
+            continue;
+        const qreal itemBottom = item.box.top() + wrappedLines(item, row).size() * item.box.height();
+        h = std::max(h, itemBottom + (band.height - item.box.bottom()));
+    }
+    return h;
+}
+
 void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel,
                        DisplayPage &page)
 {
@@ -84,6 +103,14 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
                                    m_measure);
             break;
         case LayoutItem::Kind::Field:
+            if (item.wordWrap) {
+                const QStringList lines = wrappedLines(item, row);
+                for (int i = 0; i < lines.size(); ++i)
+                    if (!lines[i].isEmpty())
+                        page.texts.append({rect.translated(0, i * rect.height()), lines[i], item.name, item.font,
+                                           item.alignment, item.background, item.clip, ref});
+                continue;
+            }
             text = fieldText(item, row);
             break;
         case LayoutItem::Kind::Total:

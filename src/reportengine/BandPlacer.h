@@ -25,9 +25,12 @@ public:
     // Places `band` with its top at `topMm` (from the page edge). `row` is the current row, -1 when
     // there is none (an empty report); totals come from `totalsLevel`.
     void place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel, DisplayPage &page);
+    // The band's height for the row: its design height, or more when a word-wrapped field needs it.
+    qreal height(const LayoutBand &band, int row);
 
 private:
     QString fieldText(const LayoutItem &item, int row);
+    QStringList wrappedLines(const LayoutItem &item, int row);
     int columnOf(const LayoutItem &item);
     // Free millimetres left and right of an item's box, up to the nearest item beside it on the
     // same line of its band or the printable width.

@@ -33,6 +33,9 @@ struct LayoutItem
     bool clip = false;  // data fields are cut at their box; captions overflow as they grow
     // A slot that holds a list of codes joined by this text (a list is shortened by whole codes).
     QString listSeparator;
+    // A field that breaks into lines of its box's width, one box height each, and stretches its
+    // band to hold them all.
+    bool wordWrap = false;
 };
 
 } // namespace report

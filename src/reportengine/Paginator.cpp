@@ -170,12 +170,13 @@ void Paginator::place(const LayoutBand &band, BandRef ref, int row, int totalsLe
         return;
     // A band taller than the free body of a fresh page is placed anyway (and cut by the footer)
     // rather than pushed from page to page forever.
-    if (m_y + band.height > m_layout.bodyBottom() + epsilon && !m_bodyEmpty) {
+    const qreal height = m_placer.height(band, row);
+    if (m_y + height > m_layout.bodyBottom() + epsilon && !m_bodyEmpty) {
         finishPage();
         startPage(row);
     }
     m_placer.place(band, ref, m_y, row, totalsLevel, m_out->pages.last());
-    m_y += band.height;
+    m_y += height;
     m_bodyEmpty = false;
 }
 

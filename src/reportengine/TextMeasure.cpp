@@ -51,7 +51,7 @@ TextMeasure::UnitFont &TextMeasure::unitFont(const FontStyle &style)
     return *it;
 }
 
-qreal TextMeasure::widthMm(const QString &text, const FontStyle &style)
+qreal TextMeasure::widthMm(QStringView text, const FontStyle &style)
 {
     if (text.isEmpty())
         return 0;
@@ -62,7 +62,7 @@ qreal TextMeasure::widthMm(const QString &text, const FontStyle &style)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size()) {
-            advance += designAdvance(font.raw, text.mid(i, 2));
+            advance += designAdvance(font.raw, text.mid(i, 2).toString());
             ++i;
             continue;
         }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -19,7 +20,7 @@ public:
     // The report font of a style, its glyphs sized to `pixelSize`.
     static QRawFont rawFont(const FontStyle &style, qreal pixelSize);
 
-    qreal widthMm(const QString &text, const FontStyle &style);
+    qreal widthMm(QStringView text, const FontStyle &style);
     // Height from the top of the text's box to its baseline.
     qreal ascentMm(const FontStyle &style);
 
