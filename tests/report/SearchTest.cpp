@@ -279,6 +279,7 @@ TEST_F(Searches, WarehouseListsTheSelectedCompanysActiveWarehouses)
 TEST_F(Searches, CostObjectAppendsTheChosenCodeAsANewLine)
 {
     TF_RConsumoObjetoCusto &s = *screen;
+    const QPoint memoAt = s.Memo1->pos(), buttonAt = s.b_ObjetoCusto->pos();
     search(s.b_ObjetoCusto, [&] {
         EXPECT_EQ(statement(s.b_ObjetoCusto), Sql::objetoCusto());
         QStringList rows = gridRows(pesquisa.DBGrid1);
@@ -293,6 +294,9 @@ TEST_F(Searches, CostObjectAppendsTheChosenCodeAsANewLine)
     EXPECT_EQ(s.Memo1->toPlainText(), "10");
     EXPECT_TRUE(s.ckObjetosFilhos->isEnabled()) << "as when leaving a list with text";
     EXPECT_FALSE(s.Label11->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(s.Memo1->pos(), memoAt) << "hiding <Todos> moves neither the list nor its button";
+    EXPECT_EQ(s.b_ObjetoCusto->pos(), buttonAt);
 
     search(s.b_ObjetoCusto, [&] { choose(s.b_ObjetoCusto, "10"); });
     EXPECT_EQ(s.Memo1->toPlainText(), "10\n10") << "a code listed already is listed again";

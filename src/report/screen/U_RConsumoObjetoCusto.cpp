@@ -212,7 +212,10 @@ void TF_RConsumoObjetoCusto::buildFilters()
     Label11 = descriptionLabel(QStringLiteral("Label11"), objetos);
     objetosLayout->addWidget(Memo1, 0, Qt::AlignTop);
     objetosLayout->addWidget(b_ObjetoCusto, 0, Qt::AlignTop);
-    objetosLayout->addWidget(Label11, 1, Qt::AlignTop);
+    objetosLayout->addWidget(Label11, 0, Qt::AlignTop);
+    // The space left over stays at the right, so the list and its button keep their place when
+    // "<Todos>" is hidden.
+    objetosLayout->addStretch(1);
     grid->addWidget(objetos, 6, 1);
 
     ckObjetosFilhos = checkBox(QStringLiteral("ckObjetosFilhos"), QStringLiteral("Incluir Objetos Filhos"), true, area);
