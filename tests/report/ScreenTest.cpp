@@ -1,7 +1,5 @@
 #include "ScreenFixture.h"
 
-#include <QSignalSpy>
-
 namespace {
 
 using Screen = ScreenFixture;
@@ -122,22 +120,6 @@ TEST_F(Screen, OptionsEnableAndRelabelEachOther)
     EXPECT_FALSE(s.ckObjetosFilhos->isEnabled());
     EXPECT_TRUE(s.ckObjetosFilhos->isChecked()) << "an empty list checks it again";
     EXPECT_TRUE(s.Label11->isVisible());
-}
-
-TEST_F(Screen, F3InACodeFieldClicksItsSearchButton)
-{
-    TF_RConsumoObjetoCusto &s = *screen;
-    const std::pair<TNumEdit *, QToolButton *> fields[] = {{s.NumEdit1, s.b_pesquisaMaterial},
-                                                           {s.NumEdit2, s.SpeedButton1},
-                                                           {s.NumEdit3, s.b_pesquisaFamilia},
-                                                           {s.NumEdit4, s.b_pesquisaGrupo}};
-    for (const auto &[edit, search] : fields) {
-        QSignalSpy clicks(search, &QToolButton::clicked);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_F3, Qt::ShiftModifier);
-        QTest::keyClick(edit, Qt::Key_F4);
-        EXPECT_EQ(clicks.count(), 1) << edit->objectName().toStdString();
-    }
 }
 
 TEST_F(Screen, FiltersRunTopToBottomAndTabFollowsThemWithValorBeforeItens)

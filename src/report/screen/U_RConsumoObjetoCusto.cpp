@@ -3,6 +3,7 @@
 #include "CostObjectLines.h"
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
+#include "SearchStatements.h"
 #include "TRadioGroup.h"
 
 #include "dataaccess/Query.h"
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -58,12 +60,6 @@ QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, Q
     box->setObjectName(name);
     box->setChecked(checked);
     return box;
-}
-
-// Codes and keys written into a fixed condition: the number the screen holds, never typed text.
-QString integerText(double value)
-{
-    return QString::number(value, 'f', 0);
 }
 
 // A blank field counts as earlier than every date. A field filled with an impossible date
@@ -214,7 +210,7 @@ void TF_RConsumoObjetoCusto::buildFilters()
     b_ObjetoCusto->setObjectName(QStringLiteral("b_ObjetoCusto"));
     b_ObjetoCusto->setText(QStringLiteral("..."));
     b_ObjetoCusto->setFocusPolicy(Qt::NoFocus);
-    b_ObjetoCusto->setToolTip(QStringLiteral("Pesquisar"));
+    b_ObjetoCusto->setToolTip(QStringLiteral("Pesquisar (F3)"));
     Label11 = descriptionLabel(QStringLiteral("Label11"), objetos);
     objetosLayout->addWidget(Memo1, 0, Qt::AlignTop);
     objetosLayout->addWidget(b_ObjetoCusto, 0, Qt::AlignTop);
@@ -293,13 +289,10 @@ void TF_RConsumoObjetoCusto::bindHandlers()
     guardedConnect(NumEdit2, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit2Exit);
     guardedConnect(NumEdit3, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit3Exit);
     guardedConnect(NumEdit4, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit4Exit);
-    const std::pair<TNumEdit *, QToolButton *> searches[] = {
-        {NumEdit1, b_pesquisaMaterial}, {NumEdit2, SpeedButton1}, {NumEdit3, b_pesquisaFamilia}, {NumEdit4, b_pesquisaGrupo}};
-    for (const auto &[edit, button] : searches) {
-        QToolButton *search = button;
-        connect(edit, &TNumEdit::keyDown, this,
-                [this, search](int &key, Qt::KeyboardModifiers) { NumEditKeyDown(key, search); });
-    }
+    guardedConnect(NumEdit1, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit1KeyDown);
+    guardedConnect(NumEdit2, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit2KeyDown);
+    guardedConnect(NumEdit3, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit3KeyDown);
+    guardedConnect(NumEdit4, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit4KeyDown);
     guardedConnect(b_ObjetoCusto, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_ObjetoCustoClick);
     guardedConnect(b_pesquisaMaterial, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_pesquisaMaterialClick);
     guardedConnect(SpeedButton1, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::SpeedButton1Click);
@@ -325,6 +318,13 @@ void TF_RConsumoObjetoCusto::bindHandlers()
 
 bool TF_RConsumoObjetoCusto::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        auto *press = static_cast<QKeyEvent *>(event);
+        int key = press->key();
+        runGuarded([&] { Memo1KeyDown(key, press->modifiers()); });
+        if (key == 0)
+            return true;
+    }
     if (watched == Memo1 && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Switching windows or opening a menu is no exit from the list.
@@ -437,7 +437,7 @@ void TF_RConsumoObjetoCusto::NumEdit2Exit()
     }
     QString condicao = QStringLiteral("TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ");
     if (codigoEmpresa() != 0)
-        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + integerText(codigoEmpresa());
+        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + report::SearchStatements::integer(codigoEmpresa());
     const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.Almoxarifado"), QStringLiteral("Nome"),
                                         QStringLiteral("Codigo_Almoxarifado"), condicao, db::Variant::fromDouble(codigo));
     Label6->setText(nome.toString());
@@ -466,7 +466,7 @@ void TF_RConsumoObjetoCusto::NumEdit4Exit()
     }
     const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.grupo"), QStringLiteral("nome"),
                                         QStringLiteral("codigo_grupo"),
-                                        QStringLiteral("codigo_familia = ") + integerText(NumEdit3->Value()),
+                                        QStringLiteral("codigo_familia = ") + report::SearchStatements::integer(NumEdit3->Value()),
                                         db::Variant::fromDouble(codigo));
     if (!nome.isNull())
         Label10->setText(nome.toString());
@@ -476,12 +476,6 @@ void TF_RConsumoObjetoCusto::ds_EmpresaDataChange()
 {
     NumEdit2->setValue(0);
     NumEdit2Exit();
-}
-
-void TF_RConsumoObjetoCusto::NumEditKeyDown(int &key, QToolButton *searchButton)
-{
-    if (key == Qt::Key_F3)
-        searchButton->click();
 }
 
 void TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen(db::Query *query)
