@@ -55,6 +55,17 @@ public:
     // Names of the server routines that the connection offers, as the dialect needs them.
     const QSet<QString> &routineNames();
 
+    // Sees each query just before its statement runs, with its text as written (before the dialect's
+    // rewriting) and its parameters; a failure thrown here is the statement's failure. Tests record
+    // statements and make chosen ones fail through it.
+    using StatementHook = std::function<void(const Query &query)>;
+    void setStatementHook(StatementHook hook) { m_statementHook = std::move(hook); }
+    void beforeStatement(const Query &query) const
+    {
+        if (m_statementHook)
+            m_statementHook(query);
+    }
+
     // Used by Query to be closed with its connection.
     void attach(Query *q);
     void detach(Query *q);
@@ -70,6 +81,7 @@ private:
     ParamList m_params;
     LoginHandler m_loginHandler;
     LogoutHandler m_logoutHandler;
+    StatementHook m_statementHook;
     State m_state = State::Closed;
     sqlite3 *m_handle = nullptr;
     QSet<QString> m_routines;

@@ -192,6 +192,7 @@ void Query::run(bool fetchRows)
 {
     Database &d = database();
     sqlite3 *h = d.handle();
+    d.beforeStatement(*this);
     const QByteArray text = SqlDialect::toSqlite(sqlText(), d.routineNames()).toUtf8();
 
     QStringList columns;

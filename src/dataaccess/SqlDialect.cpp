@@ -2,6 +2,8 @@
 
 #include "SqlToken.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -26,7 +28,20 @@ int prevSignificant(const QVector<SqlToken> &t, int from)
 
 SqlToken quotedName(const QString &name) { return {Kind::QuotedName, QLatin1Char('"') + name + QLatin1Char('"')}; }
 
-// "BEGIN a(x); b; END;" -> "SELECT a(x), b"
+bool isDataStatement(const QVector<SqlToken> &statement)
+{
+    const int first = nextSignificant(statement, 0);
+    if (first < 0)
+        return false;
+    const SqlToken &word = statement[first];
+    return word.isWord("DELETE") || word.isWord("INSERT") || word.isWord("UPDATE") || word.isWord("SELECT");
+}
+
+void rewriteDeleteWithoutFrom(QVector<SqlToken> &t);
+
+// "BEGIN a(x); b; END;" -> "SELECT a(x), b". A block that also changes data runs its statements one
+// after the other, each call as a SELECT of its own:
+// "BEGIN a; DELETE t; END;" -> "SELECT a; DELETE FROM t".
 bool rewriteBlock(QVector<SqlToken> &t)
 {
     const int first = nextSignificant(t, 0);
@@ -40,11 +55,40 @@ bool rewriteBlock(QVector<SqlToken> &t)
     QVector<SqlToken> body(t.begin() + first + 1, t.begin() + last);
     while (!body.isEmpty() && (body.last().isBlank() || body.last().isSymbol(QLatin1Char(';'))))
         body.removeLast();
-    for (SqlToken &tok : body)
+
+    QVector<QVector<SqlToken>> statements(1);
+    for (const SqlToken &tok : std::as_const(body)) {
         if (tok.isSymbol(QLatin1Char(';')))
-            tok.text = QStringLiteral(",");
-    QVector<SqlToken> out{{Kind::Word, QStringLiteral("SELECT")}};
-    out += body;
+            statements.append(QVector<SqlToken>());
+        else
+            statements.last().append(tok);
+    }
+    const bool changesData = std::any_of(statements.begin(), statements.end(), isDataStatement);
+    QVector<SqlToken> out;
+    if (!changesData) {
+        out.append({Kind::Word, QStringLiteral("SELECT")});
+        for (int i = 0; i < statements.size(); ++i) {
+            if (i > 0)
+                out.append({Kind::Symbol, QStringLiteral(",")});
+            out += statements[i];
+        }
+    } else {
+        for (QVector<SqlToken> &statement : statements) {
+            if (nextSignificant(statement, 0) < 0)
+                continue;
+            if (!out.isEmpty())
+                out.append({Kind::Symbol, QStringLiteral(";")});
+            if (isDataStatement(statement)) {
+                rewriteDeleteWithoutFrom(statement);
+                out += statement;
+                continue;
+            }
+            const int call = nextSignificant(statement, 0);
+            out += statement.mid(0, call);
+            out.append({Kind::Word, QStringLiteral("SELECT ")});
+            out += statement.mid(call);
+        }
+    }
     t = out;
     return true;
 }
@@ -132,8 +176,8 @@ QString SqlDialect::toSqlite(const QString &oracleSql, const QSet<QString> &rout
 {
     QVector<SqlToken> t = tokenizeSql(oracleSql);
     if (!rewriteSetRole(t)) {
-        rewriteBlock(t);
-        rewriteDeleteWithoutFrom(t);
+        if (!rewriteBlock(t)) // a block rewrites its own statements
+            rewriteDeleteWithoutFrom(t);
     }
     rewriteRoutineCalls(t, routines);
     return joinTokens(t);

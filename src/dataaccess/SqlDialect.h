@@ -12,7 +12,8 @@ namespace db {
 //  - a call of a registered routine named schema.package.name (with or without parentheses, since
 //    Oracle calls argument-less functions without them) and the pseudo-columns SYSDATE and USER;
 //  - "DELETE table WHERE ..." without FROM;
-//  - an anonymous block "BEGIN call; ... END;", run as a SELECT of its calls;
+//  - an anonymous block "BEGIN call; ... END;", run as a SELECT of its calls, or, when it also
+//    changes data ("BEGIN call; DELETE t; END;"), as its statements one after the other;
 //  - "SET ROLE name IDENTIFIED BY :password", run as the server's role routine with the password
 //    still a bound parameter.
 // `routines` holds the registered function names in upper case.

@@ -3,6 +3,9 @@
 #include "framework/OkMessage.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -54,6 +57,7 @@ LibraryApplication::LibraryApplication()
         m_ownApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
         m_ownApplicationOffscreen = ownChoice && QGuiApplication::platformName() == QLatin1String("offscreen");
     }
+    installQtTranslation();
     current = this;
 }
 
@@ -64,7 +68,23 @@ LibraryApplication::~LibraryApplication()
     m_windows.clear();
     if (current == this)
         current = nullptr;
+    m_qtTranslator.reset();
     m_ownApplication.reset();
+}
+
+void LibraryApplication::installQtTranslation()
+{
+    // The translator installed last is asked first, so ours would override the host's: a host that
+    // already translates Qt's texts keeps its own.
+    const QString cancel = QStringLiteral("Cancel");
+    if (QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return; // without the translations package Qt's texts stay in English; nothing else depends on them
+    if (QCoreApplication::installTranslator(translator.get()))
+        m_qtTranslator = std::move(translator);
 }
 
 LibraryApplication *LibraryApplication::instance()

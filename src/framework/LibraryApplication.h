@@ -10,10 +10,12 @@
 #include <memory>
 
 class QApplication;
+class QTranslator;
 
 // The library's application object: the hidden owner of its long-lived windows and the holder of the
 // application-wide exception event. Inside a host that runs no Qt application of its own it creates
-// one, and destroys it again last.
+// one, and destroys it again last. Qt's own texts (standard buttons, the print dialog, the edit
+// menu of every field) speak Brazilian Portuguese unless the host already translates them.
 class LibraryApplication
 {
 public:
@@ -58,7 +60,10 @@ public:
     static QString failureText(const std::exception_ptr &failure);
 
 private:
+    void installQtTranslation();
+
     std::unique_ptr<QApplication> m_ownApplication;
     bool m_ownApplicationOffscreen = false;
+    std::unique_ptr<QTranslator> m_qtTranslator; // removed from the application when destroyed
     QList<QPointer<QWidget>> m_windows;
 };

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -32,6 +33,10 @@ TDateField::TDateField(QWidget *parent)
     setFocusPolicy(m_edit->focusPolicy());
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &TDateField::dateChanged);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (m_showsInvalid && (isBlank() || hasValidDate()))
+            showInvalid(false);
+    });
     connect(m_button, &QToolButton::clicked, this, &TDateField::showCalendar);
 }
 
@@ -90,8 +95,21 @@ void TDateField::pickDate(const QDate &date)
     m_edit->setFocus();
 }
 
+void TDateField::showInvalid(bool invalid)
+{
+    if (invalid == m_showsInvalid)
+        return;
+    m_showsInvalid = invalid;
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, invalid ? QColor(Qt::red) : this->palette().color(QPalette::Text));
+    m_edit->setPalette(palette);
+    m_edit->setToolTip(invalid ? QStringLiteral("Data inválida") : QString());
+}
+
 bool TDateField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_edit && event->type() == QEvent::FocusOut)
+        showInvalid(!isBlank() && !hasValidDate());
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {

@@ -7,10 +7,12 @@
 namespace {
 const QColor Navy(0, 0, 128);
 
+// The style paints a toolbar in the button colour, so both colours are white.
 void paintWhite(QWidget *widget)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Button, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

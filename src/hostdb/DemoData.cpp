@@ -2,6 +2,7 @@
 
 #include "DemoCatalog.h"
 #include "DemoLogo.h"
+#include "DemoPendingAccounting.h"
 #include "DemoRandom.h"
 #include "DemoStatement.h"
 #include "HostDatabase.h"
@@ -25,7 +26,7 @@ constexpr int kYear = 2026;
 
 // The demo's tables, emptied before generating so that the same scale always gives the same rows.
 const char *const kTables[] = {
-    "TALVO.USUARIO_EMPRESA", "TALVO.CONFIG_TALVO", "TALVO_FIS.EMPRESA", "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO",
+    "TALVO.USUARIO_EMPRESA", "TALVO.CONFIG_TALVO", "TALVO_FIS.EMPRESA", "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO_SESSAO",
     "TALVO_GER.OBJETO_CUSTO", "TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", "TALVO_GER.EMPENHO", "TALVO_RH.FUNCIONARIO",
     "TALVO_MAT.UNIDADE_MEDIDA", "TALVO_MAT.FAMILIA", "TALVO_MAT.GRUPO", "TALVO_MAT.ALMOXARIFADO",
     "TALVO_MAT.MATERIAL", "TALVO_MAT.TIPO_MOVIMENTACAO", "TALVO_MAT.CONTA_CORRENTE_ESTOQUE",
@@ -87,6 +88,7 @@ public:
         openingBalance();
         for (QDate day(kYear, 1, 1); day.year() == kYear; day = day.addDays(1))
             movementsOf(day);
+        installPendingAccountingDemo(m_db);
     }
 
 private:

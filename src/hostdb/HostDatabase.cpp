@@ -48,6 +48,28 @@ QByteArray schemaDdl(const QString &schema)
     return file.readAll();
 }
 
+// Objects of earlier versions of a schema that a newer one defines differently. The inconsistency
+// table and the session table became per-session views over tables of their own; their rows were
+// session data anyway.
+void dropReplacedObjects(sqlite3 *db, const QString &schema)
+{
+    const char *table = schema == QLatin1String("TALVO_FIS") ? "INCONSISTENCIA_CONTABILIZACAO"
+                        : schema == QLatin1String("TALVO")   ? "talvo_session"
+                                                             : nullptr;
+    if (!table)
+        return;
+    sqlite3_stmt *stmt = nullptr;
+    bool oldTable = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1)", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+        oldTable = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    if (oldTable)
+        exec(db, QByteArray("DROP TABLE ") + table, schema);
+}
+
 // ATTACH through a read-write URI, so that a file that vanished after the check is not created.
 QByteArray attachUri(const QString &path)
 {
@@ -163,20 +185,6 @@ void storeHash(sqlite3 *db, const char *kind, const QString &name, const QString
         throw HostDbError(QStringLiteral("Não foi possível gravar a senha: %1").arg(errorOf(db)));
 }
 
-// Databases made before the session rows were kept per session hold them in a plain table of the
-// view's name; its rows are transient handoff data, so the table simply goes.
-void dropSharedSessionTable(sqlite3 *db)
-{
-    sqlite3_stmt *stmt = nullptr;
-    bool isTable = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'talvo_session'",
-                           -1, &stmt, nullptr) == SQLITE_OK)
-        isTable = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    if (isTable)
-        exec(db, "DROP TABLE talvo_session", QStringLiteral("TALVO"));
-}
-
 } // namespace
 
 QStringList schemaNames()
@@ -209,8 +217,7 @@ void createSchema(const QString &dir)
         try {
             exec(db, "PRAGMA journal_mode=WAL", schema);
             exec(db, "BEGIN", schema);
-            if (schema == QLatin1String("TALVO"))
-                dropSharedSessionTable(db);
+            dropReplacedObjects(db, schema);
             exec(db, schemaDdl(schema), QStringLiteral("Esquema %1").arg(schema));
             exec(db, "COMMIT", schema);
         } catch (...) {
@@ -278,7 +285,8 @@ void closeSession(sqlite3 *db)
         return;
     if (SessionContext *context = SessionContext::find(db)) {
         context->finalizeStatements();
-        // Staged rows live as long as the session, as they would in a temporary table.
+        // A session's rows (staging, handed-over parameters, recorded inconsistencies) live as long
+        // as the session, as they would in temporary tables.
         SessionRegistry::leave(db, context->sessionId());
     }
     sqlite3_close_v2(db);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <initializer_list>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -316,8 +317,54 @@ void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // --- error handling package ----------------------------------------------------------------------
 
+// The registered text of a server error code ("ORA-01722"), empty when the code has none.
+std::optional<QString> textOfCode(SessionContext *s, const QString &code)
+{
+    sqlite3_stmt *stmt = s->statement("SELECT MENSAGEM FROM TALVO.MENSAGEM_ERRO WHERE CODIGO_ERRO = ?1");
+    if (!stmt)
+        return std::nullopt;
+    const QByteArray utf8 = code.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    QString text;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return std::nullopt;
+    return text;
+}
+
+// The registered text of a failure the stand-in reports in its own words ("no such table: X"), with
+// what follows the colon in place of %1; empty when none is registered.
+std::optional<QString> textOfServerMessage(SessionContext *s, const QString &message)
+{
+    sqlite3_stmt *stmt = s->statement(
+        "SELECT TRECHO, MENSAGEM FROM TALVO.MENSAGEM_ERRO_TEXTO"
+        " WHERE ?1 = TRECHO OR substr(?1, 1, length(TRECHO) + 1) = TRECHO || ':'"
+        " ORDER BY length(TRECHO) DESC LIMIT 1");
+    if (!stmt)
+        return std::nullopt;
+    const QString trimmed = message.trimmed();
+    const QByteArray utf8 = trimmed.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    QString text;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const QString trecho = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(trimmed.mid(trecho.size() + 1).trimmed());
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return std::nullopt;
+    return text;
+}
+
 // Turns a failure message into the text shown to the user: the registered text of its server error
-// code when there is one, otherwise the message without its code prefix.
+// code, or of the stand-in's own wording of the failure; an application error (ORA-20000 to
+// ORA-20999) shows its own text after the code; any other message comes back unchanged.
 void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     SessionContext *s = session(ctx);
@@ -326,30 +373,23 @@ void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     const QString message = textOf(argv[0]);
-    static const QRegularExpression codePattern(QStringLiteral("(ORA-\\d{5}):\\s*"));
+    static const QRegularExpression codePattern(QStringLiteral("(ORA-(\\d{5})):\\s*"));
     const QRegularExpressionMatch m = codePattern.match(message);
-    if (!m.hasMatch()) {
-        resultText(ctx, message);
-        return;
-    }
-    sqlite3_stmt *stmt = s->statement("SELECT MENSAGEM FROM TALVO.MENSAGEM_ERRO WHERE CODIGO_ERRO = ?1");
-    if (!stmt)
+    const std::optional<QString> registered =
+        m.hasMatch() ? textOfCode(s, m.captured(1)) : textOfServerMessage(s, message);
+    if (!registered)
         return resultDbError(ctx, s->db());
-    const QByteArray code = m.captured(1).toUtf8();
-    sqlite3_bind_text(stmt, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-    QString translated;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        translated = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return resultDbError(ctx, s->db());
-    if (translated.isEmpty()) {
-        // Application errors (ORA-20000 to ORA-20999) carry their own text after the code.
-        translated = message.mid(m.capturedEnd()).section(QRegularExpression(QStringLiteral("\\n?ORA-\\d{5}")), 0, 0);
-        translated = translated.trimmed();
+    if (!registered->isEmpty())
+        return resultText(ctx, *registered);
+    const int code = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (code >= 20000 && code <= 20999) {
+        // Only the raised text: the call stack lines that follow it mean nothing to the user.
+        const QString own = message.mid(m.capturedEnd())
+                                .section(QRegularExpression(QStringLiteral("\\n?ORA-\\d{5}")), 0, 0)
+                                .trimmed();
+        return resultText(ctx, own);
     }
-    resultText(ctx, translated);
+    resultText(ctx, message);
 }
 
 void registraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -375,12 +415,14 @@ void bindOptionalText(sqlite3_stmt *stmt, int index, const QString &text)
         sqlite3_bind_text(stmt, index, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
 }
 
+// Records the session's pending inconsistencies where its viewer reads them; another session's
+// rows are never touched.
 void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
     SessionContext *s = session(ctx);
     sqlite3_stmt *stmt = s->statement(
-        "INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO"
-        " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        "INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO_SESSAO"
+        " (SESSAO, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)");
     if (!stmt)
         return resultDbError(ctx, s->db());
     for (const PendingInconsistency &p : std::as_const(s->pendingInconsistencies)) {
@@ -394,6 +436,7 @@ void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
         bindOptionalText(stmt, 4, p.especie);
         bindOptionalText(stmt, 5, p.documento);
         bindOptionalText(stmt, 6, p.descricaoErro);
+        sqlite3_bind_int64(stmt, 7, s->sessionId());
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             sqlite3_reset(stmt);
             return resultDbError(ctx, s->db());

@@ -61,7 +61,7 @@ void deleteRowsOf(sqlite3 *db, qint64 sessionId)
 
 QByteArrayList sessionTables()
 {
-    return {"TALVO.CLAUSULA_IN_SESSAO", "TALVO.TALVO_SESSION_SESSAO"};
+    return {"TALVO.CLAUSULA_IN_SESSAO", "TALVO.TALVO_SESSION_SESSAO", "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO_SESSAO"};
 }
 
 qint64 currentProcessId()

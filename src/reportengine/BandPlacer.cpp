@@ -1,6 +1,11 @@
 #include "BandPlacer.h"
 
+#include "CaptionFit.h"
 #include "DisplayFormat.h"
+#include "NumberFit.h"
+#include "TextWrap.h"
+
+#include <algorithm>
 
 namespace report {
 
@@ -24,12 +29,52 @@ int BandPlacer::columnOf(const LayoutItem &item)
     return *it;
 }
 
+QPair<qreal, qreal> BandPlacer::roomBeside(const LayoutBand &band, const LayoutItem &item)
+{
+    auto it = m_room.constFind(&item);
+    if (it != m_room.constEnd())
+        return *it;
+    // A little air stays between a grown number and its neighbour.
+    constexpr qreal gap = 0.3;
+    const QRectF box = item.box;
+    qreal left = 0;
+    qreal right = m_layout.printableWidth();
+    for (const LayoutItem &other : band.items) {
+        const QRectF o = other.box;
+        if (&other == &item || other.kind == LayoutItem::Kind::Rule || o.bottom() <= box.top() || o.top() >= box.bottom())
+            continue;
+        if (o.right() <= box.left())
+            left = std::max(left, o.right() + gap);
+        else if (o.left() >= box.right())
+            right = std::min(right, o.left() - gap);
+    }
+    return *m_room.insert(&item, {std::max(0.0, box.left() - left), std::max(0.0, right - box.right())});
+}
+
 QString BandPlacer::fieldText(const LayoutItem &item, int row)
 {
     const int column = columnOf(item);
     if (column >= 0)
         return row >= 0 ? DisplayFormat::format(m_rows.value(row, column), item.format, m_locale) : QString();
     return DisplayFormat::format(m_context.fixedFields.value(item.name), item.format, m_locale);
+}
+
+QStringList BandPlacer::wrappedLines(const LayoutItem &item, int row)
+{
+    return wrapText(fieldText(item, row), item.box.width(),
+                    [&](QStringView piece) { return m_measure.widthMm(piece, item.font); });
+}
+
+qreal BandPlacer::height(const LayoutBand &band, int row)
+{
+    qreal h = band.height;
+    for (const LayoutItem &item : band.items) {
+        if (!item.wordWrap)
+            continue;
+        const qreal itemBottom = item.box.top() + wrappedLines(item, row).size() * item.box.height();
+        h = std::max(h, itemBottom + (band.height - item.box.bottom()));
+    }
+    return h;
 }
 
 void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel,
@@ -53,9 +98,19 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             text = item.text;
             break;
         case LayoutItem::Kind::Slot:
-            text = m_context.captions.value(item.name, item.text);
+            text = CaptionFit::fit(m_context.captions.value(item.name, item.text),
+                                   m_layout.printableWidth() - item.box.left(), item.font, item.listSeparator,
+                                   m_measure);
             break;
         case LayoutItem::Kind::Field:
+            if (item.wordWrap) {
+                const QStringList lines = wrappedLines(item, row);
+                for (int i = 0; i < lines.size(); ++i)
+                    if (!lines[i].isEmpty())
+                        page.texts.append({rect.translated(0, i * rect.height()), lines[i], item.name, item.font,
+                                           item.alignment, item.background, item.clip, ref});
+                continue;
+            }
             text = fieldText(item, row);
             break;
         case LayoutItem::Kind::Total:
@@ -72,7 +127,13 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
         // An empty text draws nothing, unless its box has a background of its own.
         if (text.isEmpty() && !item.background.isValid())
             continue;
-        page.texts.append({rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
+        DisplayText &placed = page.texts.emplace_back(
+            DisplayText{rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
+        const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total;
+        if (data && m_measure.widthMm(text, item.font) > rect.width() && NumberFit::readsAsNumber(text)) {
+            const auto [roomLeft, roomRight] = roomBeside(band, item);
+            NumberFit::fit(placed, m_measure, roomLeft, roomRight);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Layout.h"
 #include "ReportContext.h"
 #include "RowSource.h"
+#include "TextMeasure.h"
 #include "TotalAccumulator.h"
 
 #include <QHash>
@@ -13,7 +14,8 @@
 namespace report {
 
 // Turns the items of one band into display items on a page: resolves fields from a row, totals from
-// the accumulator, slots and pictures from the report context, and formats them.
+// the accumulator, slots and pictures from the report context, and formats them. Numbers are fitted
+// to show whole (NumberFit).
 class BandPlacer
 {
 public:
@@ -23,17 +25,25 @@ public:
     // Places `band` with its top at `topMm` (from the page edge). `row` is the current row, -1 when
     // there is none (an empty report); totals come from `totalsLevel`.
     void place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel, DisplayPage &page);
+    // The band's height for the row: its design height, or more when a word-wrapped field needs it.
+    qreal height(const LayoutBand &band, int row);
 
 private:
     QString fieldText(const LayoutItem &item, int row);
+    QStringList wrappedLines(const LayoutItem &item, int row);
     int columnOf(const LayoutItem &item);
+    // Free millimetres left and right of an item's box, up to the nearest item beside it on the
+    // same line of its band or the printable width.
+    QPair<qreal, qreal> roomBeside(const LayoutBand &band, const LayoutItem &item);
 
     const Layout &m_layout;
     const RowSource &m_rows;
     const ReportContext &m_context;
     const TotalAccumulator &m_totals;
     QLocale m_locale;
+    TextMeasure m_measure;
     QHash<const LayoutItem *, int> m_columns;
+    QHash<const LayoutItem *, QPair<qreal, qreal>> m_room;
 };
 
 } // namespace report

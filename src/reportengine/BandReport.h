@@ -46,6 +46,9 @@ public:
     void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override;
 
     const PageDisplayList &displayList() const { return m_pages; }
+    // The name offered for the printed document and its file, e.g. the report and its period.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const override { return m_documentName; }
 
 private:
     Layout m_layout;
@@ -55,6 +58,7 @@ private:
     std::function<void()> m_beforePrint;
     PageDisplayList m_pages;
     bool m_generated = false;
+    QString m_documentName;
 };
 
 } // namespace report

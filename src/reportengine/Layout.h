@@ -14,7 +14,8 @@ struct Layout
 {
     QString name;
     QSizeF pageSizeMm{210, 297};
-    qreal marginMm = 6.35;
+    qreal marginMm = 6.35;       // top, left and right
+    qreal bottomMarginMm = 6.35;
     // Two-pass layouts measure their kept-together groups before placing anything.
     int passes = 1;
 
@@ -26,7 +27,7 @@ struct Layout
 
     qreal printableWidth() const { return pageSizeMm.width() - 2 * marginMm; }
     qreal bodyTop() const { return marginMm + pageHeader.height; }
-    qreal bodyBottom() const { return pageSizeMm.height() - marginMm - pageFooter.height; }
+    qreal bodyBottom() const { return pageSizeMm.height() - bottomMarginMm - pageFooter.height; }
     int groupIndex(const QString &groupName) const
     {
         for (int i = 0; i < groups.size(); ++i)

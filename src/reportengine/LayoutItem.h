@@ -13,7 +13,7 @@ struct LayoutItem
 {
     enum class Kind {
         Text,       // fixed caption
-        Slot,       // caption filled at run time (grows to the right, never clipped)
+        Slot,       // caption filled at run time (grows to the right up to the printable width)
         Field,      // a column of the current row through a display format
         Total,      // sum of a column over the rows of the enclosing group, or of the report in the summary
         DateTime,   // when the report was produced
@@ -31,6 +31,11 @@ struct LayoutItem
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor background;  // invalid: transparent
     bool clip = false;  // data fields are cut at their box; captions overflow as they grow
+    // A slot that holds a list of codes joined by this text (a list is shortened by whole codes).
+    QString listSeparator;
+    // A field that breaks into lines of its box's width, one box height each, and stretches its
+    // band to hold them all.
+    bool wordWrap = false;
 };
 
 } // namespace report

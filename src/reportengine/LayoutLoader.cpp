@@ -27,6 +27,7 @@ public:
         const QJsonObject page = root.value(u"page").toObject();
         l.pageSizeMm = QSizeF(page.value(u"width").toDouble(210), page.value(u"height").toDouble(297));
         l.marginMm = page.value(u"margins").toDouble(6.35);
+        l.bottomMarginMm = page.value(u"bottomMargin").toDouble(l.marginMm);
         l.passes = root.value(u"passes").toInt(1);
         m_bandWidth = l.printableWidth();
 
@@ -163,6 +164,8 @@ private:
 
         const bool isData = it.kind == LayoutItem::Kind::Field || it.kind == LayoutItem::Kind::Total;
         it.clip = o.value(u"clip").toBool(isData);
+        it.listSeparator = o.value(u"listSeparator").toString();
+        it.wordWrap = it.kind == LayoutItem::Kind::Field && o.value(u"wrap").toBool(false);
         return it;
     }
 

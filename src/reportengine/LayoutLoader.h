@@ -13,7 +13,9 @@ namespace report {
 // where a band is {"height", "items": [...]} and an item is
 //   {"type": text|slot|field|total|datetime|page|rule|image, "text", "slot", "field", "image",
 //    "format", "left", "top", "width", "height", "right", "size", "bold", "italic",
-//    "align": left|right|center, "background", "clip"}.
+//    "align": left|right|center, "background", "clip", "wrap"}.
+// The page's "margins" are its top, left and right ones; "bottomMargin" defaults to them.
+// A field with "wrap": true breaks into lines of its width and stretches its band.
 // Millimetres throughout. "right" alone gives a box from the band's left edge to it (a caption
 // right-aligned to end there); no width reaches the band's right edge; no height is one line of the
 // font. Data fields and totals are clipped unless "clip": false.

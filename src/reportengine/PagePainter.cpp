@@ -1,5 +1,7 @@
 #include "PagePainter.h"
 
+#include "TextMeasure.h"
+
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
@@ -31,13 +33,8 @@ const PagePainter::ScaledFont &PagePainter::scaledFont(const FontStyle &style)
 {
     auto it = m_fonts.find(style);
     if (it == m_fonts.end()) {
-        QFont font(QStringLiteral("Arial"));
-        font.setBold(style.bold);
-        font.setItalic(style.italic);
-        font.setHintingPreference(QFont::PreferNoHinting);
         // The glyphs are sized in device pixels for the page's scale, whatever the device's resolution.
-        QRawFont raw = QRawFont::fromFont(font);
-        raw.setPixelSize(std::max(0.1, style.pointSize * mmPerPoint * m_scaleY));
+        QRawFont raw = TextMeasure::rawFont(style, style.pointSize * mmPerPoint * m_scaleY);
         it = m_fonts.insert(style, ScaledFont{raw, raw.ascent()});
     }
     return *it;

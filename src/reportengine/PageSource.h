@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <functional>
 
@@ -30,6 +31,8 @@ public:
     virtual QSizeF pageSizeMm(int pageIndex) const = 0;
     // Draws page `pageIndex` (from 0) scaled into `target`, given in the painter's device coordinates.
     virtual void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const = 0;
+    // What the report is called when it is printed or saved to a file; empty when it has no name.
+    virtual QString documentName() const { return {}; }
 };
 
 } // namespace report

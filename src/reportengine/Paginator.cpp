@@ -1,5 +1,7 @@
 #include "Paginator.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -36,15 +38,41 @@ bool Paginator::run(PageDisplayList &out, const PageProgress &progress)
 
     try {
         startPage(rowCount > 0 ? 0 : -1);
+        int breakLevel = 0;
         for (int row = 0; row < rowCount; ++row) {
-            const int breakLevel = m_breaks.firstBreakLevel(row);
             if (row > 0)
                 for (int level = groupCount - 1; level >= breakLevel; --level)
                     placeGroupFooter(level, row - 1);
+            // The bands that close after this row: the footers of the groups it ends, and after the
+            // last row the summary.
+            const bool lastRow = row + 1 == rowCount;
+            const int nextBreak = lastRow ? 0 : m_breaks.firstBreakLevel(row + 1);
+            qreal closing = lastRow ? m_layout.summary.height : 0;
+            for (int level = nextBreak; level < groupCount; ++level)
+                closing += m_layout.groups[level].footer.height;
+
+            // A header never ends a page without its first line, nor a footer (or the total) starts
+            // one without its group's last line.
+            // A kept-together group that starts here takes the headers above it along as well.
+            if (breakLevel < groupCount) {
+                const qreal room = m_layout.bodyBottom() - m_layout.bodyTop() - openHeadersHeight(breakLevel);
+                qreal headers = 0;
+                qreal needed = 0;
+                for (int level = breakLevel; level < groupCount; ++level) {
+                    const qreal kept = m_planner && m_layout.groups[level].keepTogether
+                                           ? headers + m_planner->heightAt(level, row) : 0;
+                    if (kept <= room + epsilon)
+                        needed = std::max(needed, kept);
+                    headers += m_layout.groups[level].header.height;
+                }
+                keepOnOnePage(std::max(needed, headers + m_layout.detail.height + closing), row);
+            }
             for (int level = breakLevel; level < groupCount; ++level)
                 placeGroupHeader(level, row);
             m_totals.add(row);
+            keepOnOnePage(m_layout.detail.height + closing, row);
             place(m_layout.detail, {BandRef::Kind::Detail, -1}, row, m_totals.reportLevel());
+            breakLevel = nextBreak;
         }
         // A report without rows is its one page with header and footer; there is nothing to total.
         if (rowCount > 0) {
@@ -117,6 +145,16 @@ void Paginator::placeGroupHeader(int level, int row)
     m_openGroups = level + 1;
 }
 
+void Paginator::keepOnOnePage(qreal height, int row)
+{
+    // Bands that would not fit together even on a fresh page break where they fall.
+    const qreal room = m_layout.bodyBottom() - m_layout.bodyTop() - openHeadersHeight(m_openGroups);
+    if (!m_bodyEmpty && m_y + height > m_layout.bodyBottom() + epsilon && height <= room + epsilon) {
+        finishPage();
+        startPage(row);
+    }
+}
+
 void Paginator::placeGroupFooter(int level, int row)
 {
     // The group is still open while its footer prints: a footer pushed to a new page brings the
@@ -132,12 +170,13 @@ void Paginator::place(const LayoutBand &band, BandRef ref, int row, int totalsLe
         return;
     // A band taller than the free body of a fresh page is placed anyway (and cut by the footer)
     // rather than pushed from page to page forever.
-    if (m_y + band.height > m_layout.bodyBottom() + epsilon && !m_bodyEmpty) {
+    const qreal height = m_placer.height(band, row);
+    if (m_y + height > m_layout.bodyBottom() + epsilon && !m_bodyEmpty) {
         finishPage();
         startPage(row);
     }
     m_placer.place(band, ref, m_y, row, totalsLevel, m_out->pages.last());
-    m_y += band.height;
+    m_y += height;
     m_bodyEmpty = false;
 }
 

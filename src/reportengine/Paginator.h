@@ -15,8 +15,10 @@
 namespace report {
 
 // Lays a report out into pages: reads the rows once, in order, and places each band where it falls,
-// starting a new page when a band does not fit. Kept-together groups are measured first (by the
-// planner) and moved whole before their header is placed, so nothing placed is ever taken back.
+// starting a new page when a band does not fit. A group header goes to the next page with its first
+// line, a group's last line with its footers (and the last row with the summary). Kept-together
+// groups are measured first (by the planner) and moved whole before their header is placed, so
+// nothing placed is ever taken back.
 class Paginator
 {
 public:
@@ -35,6 +37,8 @@ private:
     void placeGroupHeader(int level, int row);
     void placeGroupFooter(int level, int row);
     void place(const LayoutBand &band, BandRef ref, int row, int totalsLevel);
+    // Starts a new page unless bands of `height` still fit on this one.
+    void keepOnOnePage(qreal height, int row);
     qreal openHeadersHeight(int levels) const;
 
     const Layout &m_layout;

@@ -4,6 +4,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "dataaccess/ParamList.h"
+#include "errors/U_Erro.h"
 #include "framework/FailureCapture.h"
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
@@ -84,6 +85,10 @@ void load()
     g_application = new LibraryApplication;
     ScreenPermission::setCheck(&TemPermissao);
     createLookupDialogs();
+    // Error dialog: created after the lookup dialogs and before the data module, reused for every
+    // failure, destroyed by LibExit.
+    F_Erro = new TF_Erro;
+    g_application->adopt(F_Erro);
     g_moduleOwner = new QObject;
     // No window may open while the loader is still loading the library: a failure of the data
     // module's creation (an unreadable translation file) waits for the first request of a window.
@@ -107,6 +112,8 @@ void dbSync(sqlite3 *hostConnection)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    // From now on every failure of a window of the library reaches the error dialog.
+    LibraryApplication::setOnException(TF_Erro::applicationHandler());
     db::Database *database = DataModule_Library->Database1;
     database->close();
     database->adoptHandle(hostConnection);
@@ -170,6 +177,9 @@ QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfF
 void libExit()
 {
     releaseLookupDialogs();
+    // Error dialog: the handler goes first, so that no failure reaches a destroyed dialog.
+    LibraryApplication::setOnException({});
+    release(F_Erro);
     release(DataModule_Library);
 }
 

@@ -48,3 +48,37 @@ TEST(TDateField, CalendarDropsDownAndPicks)
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(field.date(), QDate(2024, 6, 1));
 }
+
+// Leaving the field with an impossible or partly typed date shows it in red; blank and real dates
+// do not, and mending the text takes the mark away at once.
+TEST(TDateField, ShowsOnLeavingThatItHoldsNoDate)
+{
+    QWidget window;
+    auto *field = new TDateField(&window);
+    auto *next = new QLineEdit(&window);
+    next->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct { const char *typed; bool shown; } cases[] = {
+        {"31022026", true}, {"1002", true}, {"", false}, {"28022026", false},
+    };
+    for (const auto &c : cases) {
+        field->setFocus();
+        field->clear();
+        field->lineEdit()->setCursorPosition(0);
+        QTest::keyClicks(field->lineEdit(), c.typed);
+        EXPECT_FALSE(field->showsInvalid()) << c.typed << ": only when the focus leaves";
+        next->setFocus();
+        EXPECT_EQ(field->showsInvalid(), c.shown) << c.typed;
+        EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text) == QColor(Qt::red), c.shown) << c.typed;
+        EXPECT_EQ(field->lineEdit()->toolTip(), c.shown ? "Data inválida" : "") << c.typed;
+    }
+    field->lineEdit()->setText("31/02/2026");
+    field->setFocus();
+    next->setFocus();
+    ASSERT_TRUE(field->showsInvalid());
+    field->setDate(QDate(2026, 2, 28));
+    EXPECT_FALSE(field->showsInvalid()) << "a real date again";
+}

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -339,4 +340,27 @@ TEST(PrintForm, CarriesItsComponentNames)
                              "B_Sair", "PopupMenu3", "Sair1"})
         EXPECT_NE(single.findChild<QObject *>(name), nullptr) << name;
     EXPECT_EQ(single.findChild<QToolButton *>("B_Sair")->toolTip(), "Fechar a tela");
+}
+
+// The whole toolbar strip is white, from its top band down to the line at its bottom, beside the
+// buttons as well as under them.
+TEST(PrintForm, ToolBarStripIsWhite)
+{
+    for (QWidget *form : std::initializer_list<QWidget *>{new PrintForm, new SingleForm}) {
+        std::unique_ptr<QWidget> owner(form);
+        form->resize(500, 200);
+        form->show();
+        auto *strip = form->findChild<QWidget *>("Panel_ToolBar");
+        ASSERT_NE(strip, nullptr);
+        const QImage image = form->grab().toImage();
+        const QPoint origin = strip->mapTo(form, QPoint());
+        const int bevel = form->findChild<QWidget *>("Bevel_Panel")->height();
+        QStringList grey;
+        for (int y = 0; y < strip->height() - bevel; ++y) {
+            const QColor c = image.pixelColor(origin + QPoint(strip->width() - 10, y));
+            if (c != QColor(Qt::white))
+                grey << QStringLiteral("y %1: %2").arg(y).arg(c.name());
+        }
+        EXPECT_TRUE(grey.isEmpty()) << form->metaObject()->className() << " " << grey.join(", ").toStdString();
+    }
 }

@@ -5,7 +5,11 @@
 #include "framework/Guard.h"
 #include "framework/LibraryApplication.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -71,4 +75,41 @@ TEST(LibraryApplication, OwnsWindowsUntilItEnds)
     EXPECT_FALSE(kept);
     EXPECT_EQ(LibraryApplication::instance(), nullptr);
     EXPECT_NE(QApplication::instance(), nullptr);
+}
+
+// A host that translates Qt's texts itself, here only the standard button "Cancel".
+class HostTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QByteArray(context) == "QPlatformTheme" && QByteArray(source) == "Cancel" ? QStringLiteral("Desistir")
+                                                                                       : QString();
+    }
+};
+
+// Qt's standard texts speak Portuguese while the library is loaded, unless the host already
+// translates them; unloading takes the library's translation away again.
+TEST(LibraryApplication, TranslatesQtsOwnTextsUnlessTheHostDoes)
+{
+    const auto buttonTexts = [] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Relatório"), QStringLiteral("Imprimir?"),
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        return QStringList{box.button(QMessageBox::Cancel)->text(), box.button(QMessageBox::Yes)->text(),
+                           box.button(QMessageBox::No)->text()};
+    };
+    {
+        LibraryApplication application;
+        EXPECT_EQ(buttonTexts(), (QStringList{"Cancelar", "&Sim", "&Não"}));
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), "Selecionar tudo");
+    }
+    EXPECT_EQ(buttonTexts()[0], "Cancel");
+
+    HostTranslator host;
+    QCoreApplication::installTranslator(&host);
+    {
+        LibraryApplication application;
+        EXPECT_EQ(buttonTexts()[0], "Desistir") << "the host's translation stays in force";
+    }
+    QCoreApplication::removeTranslator(&host);
 }

@@ -135,19 +135,6 @@ TEST_F(ServerRoutinesTest, DottedRoutinesAreListedUnderTheirOracleNames)
         EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM pragma_function_list WHERE upper(name) = '%1'").arg(name)).toInt() > 0, true) << name;
 }
 
-TEST_F(ServerRoutinesTest, ErrorMessagesAreTranslated)
-{
-    struct Case { const char *message; const char *expected; };
-    const Case cases[] = {
-        {"ORA-01722: invalid number", "Número inválido."},
-        {"ORA-20001: Saldo insuficiente no almoxarifado\nORA-06512: at line 3", "Saldo insuficiente no almoxarifado"},
-        {"Falha sem código", "Falha sem código"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT \"TALVO.PKG_ERRO.MENSAGEM_ERRO\"('%1')").arg(QString::fromUtf8(c.message))).toString(),
-                  QString::fromUtf8(c.expected)) << c.message;
-}
-
 TEST_F(ServerRoutinesTest, InconsistenciesAreRecordedOnlyWhenPendingInTheSession)
 {
     const char *registra = "SELECT \"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA\"(1, '15/03/2026', 'NF 10', 'Nota de entrada', '10', 'Conta contábil não informada')";

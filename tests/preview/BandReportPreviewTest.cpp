@@ -67,7 +67,10 @@ TEST(BandReportPreview, ShowsAndPrintsTheEnginePages)
     TempDir temp;
     const QString pdf = temp.file(QStringLiteral("engine.pdf"));
     form.ppViewer1->printer().setSuggestedFileName(pdf);
-    form.ppViewer1->printer().setDialogStep([](QPrinter &, const preview::PrintOffer &, QWidget *) { return true; });
+    form.ppViewer1->printer().setDialogStep([](QPrinter &p, const preview::PrintOffer &offer, QWidget *) {
+        p.setOutputFileName(offer.suggestedFile);
+        return true;
+    });
     form.B_Imprime->click();
     const PdfInfo info = PdfInfo::of(pdf);
     EXPECT_EQ(info.pages, pages);
@@ -92,7 +95,10 @@ TEST(BandReportPreview, PrintingAfterNewRowsPrintsTheNewRowsNotTheEarlierPages)
     const QString pdf = temp.file(QStringLiteral("next.pdf"));
     preview::ReportPrinter printer;
     printer.setSuggestedFileName(pdf);
-    printer.setDialogStep([](QPrinter &, const preview::PrintOffer &, QWidget *) { return true; });
+    printer.setDialogStep([](QPrinter &p, const preview::PrintOffer &offer, QWidget *) {
+        p.setOutputFileName(offer.suggestedFile);
+        return true;
+    });
     ASSERT_TRUE(printer.print(report));
     const QString text = PdfInfo::textOf(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("PARAFUSO SEXTAVADO")));

@@ -44,6 +44,9 @@ public:
         painter.restore();
     }
 
+    QString documentName() const override { return name; }
+
+    QString name;
     int generateCalls = 0;
     mutable int paintCalls = 0;
     mutable int lastPainted = -1;

@@ -8,10 +8,13 @@
 #include "support/TempDir.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -119,6 +122,32 @@ TEST_F(PreviewWindow, ZoomEntriesSetThePageGeometryAndReturnToThePageBox)
     }
     EXPECT_TRUE(horizontal()->isVisible()); // 150% is wider than the window
     EXPECT_EQ(source.generateCalls, 1);
+}
+
+// The window draws with its own glyphs, whatever the desktop's icon theme holds, and its zoom list
+// is wide enough for its longest entry.
+TEST_F(PreviewWindow, OwnGlyphsAndAZoomListWideEnoughForItsEntries)
+{
+    const struct { QToolButton *button; const char *glyph; } buttons[] = {
+        {form.B_Imprime, "imprime"},       {form.B_Sair, "sair"},          {form.SpeedButton3, "primeira"},
+        {form.SpeedButton4, "anterior"},   {form.SpeedButton5, "proxima"}, {form.SpeedButton6, "ultima"},
+    };
+    for (const auto &b : buttons) {
+        const QString file = QStringLiteral(":/preview/icons/%1.png").arg(QLatin1String(b.glyph));
+        ASSERT_FALSE(QImage(file).isNull()) << b.glyph;
+        const QSize size = b.button->iconSize();
+        EXPECT_EQ(b.button->icon().pixmap(size).toImage(), QIcon(file).pixmap(size).toImage()) << b.glyph;
+    }
+
+    QComboBox *zoom = form.AdrockComboBox1;
+    QStyleOptionComboBox option;
+    option.initFrom(zoom);
+    option.editable = false;
+    const QRect field = zoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, zoom);
+    for (int i = 0; i < zoom->count(); ++i)
+        EXPECT_LE(zoom->fontMetrics().horizontalAdvance(zoom->itemText(i)), field.width()) << zoom->itemText(i).toStdString();
+    EXPECT_GE(zoom->width(), 124);
+    EXPECT_LE(zoom->geometry().right(), form.Panel3->contentsRect().right()) << "inside its group";
 }
 
 TEST_F(PreviewWindow, PageButtonsMoveAndTheBoxFollows)
@@ -246,7 +275,8 @@ TEST_F(PreviewWindow, PrintsThePagesToAPdfFile)
     PrintOffer offered;
     form.ppViewer1->printer().setDialogStep([&](QPrinter &printer, const PrintOffer &offer, QWidget *) {
         offered = offer;
-        return printer.outputFormat() == QPrinter::PdfFormat;
+        printer.setOutputFileName(offer.suggestedFile);
+        return true;
     });
     form.SpeedButton5->click();
     QTest::mouseClick(form.B_Imprime, Qt::LeftButton);

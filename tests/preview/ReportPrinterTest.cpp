@@ -4,8 +4,10 @@
 #include "framework/preview/ReportPrinter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ struct PrintDialogChoice
             offered = offer;
             suggestedFile = printer.outputFileName();
             suggestedFormat = printer.outputFormat();
+            printer.setOutputFileName(offer.suggestedFile); // a test never reaches a real printer
             printer.setPrintRange(range);
             printer.setFromTo(from, to);
             return accept;
@@ -61,8 +64,13 @@ TEST_F(ReportPrinterFixture, PrintsEveryPageToTheSuggestedPdfGeneratingFirst)
 {
     ASSERT_TRUE(printer.print(source, nullptr, 2));
     EXPECT_EQ(source.generateCalls, 1);
-    EXPECT_EQ(user.suggestedFormat, QPrinter::PdfFormat);
-    EXPECT_EQ(user.suggestedFile, pdf);
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        EXPECT_EQ(user.suggestedFormat, QPrinter::PdfFormat) << "no printer: the dialog opens on the file";
+        EXPECT_EQ(user.suggestedFile, pdf);
+    } else {
+        EXPECT_EQ(user.suggestedFormat, QPrinter::NativeFormat) << "the default printer comes first";
+    }
+    EXPECT_EQ(user.offered.suggestedFile, pdf);
     EXPECT_EQ(user.offered.pageCount, 6);
     EXPECT_EQ(user.offered.currentPage, 2);
     const PdfInfo info = PdfInfo::of(pdf);
@@ -86,6 +94,46 @@ TEST_F(ReportPrinterFixture, PrintsTheChosenPages)
         EXPECT_EQ(PdfInfo::of(pdf).pages, c.pages) << c.from << "-" << c.to;
     }
     EXPECT_EQ(source.generateCalls, 1);
+}
+
+// The file offered is named after the report, in the documents folder when it exists and in the
+// home folder otherwise, so that printing to it cannot fail on a missing folder.
+TEST(ReportPrinterFile, NamedAfterTheReportInAFolderThatExists)
+{
+    TempDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    FakePageSource source(2);
+    ReportPrinter printer;
+    QString offered;
+    printer.setDialogStep([&](QPrinter &p, const PrintOffer &offer, QWidget *) {
+        offered = offer.suggestedFile;
+        p.setOutputFileName(offer.suggestedFile);
+        return true;
+    });
+
+    struct Case
+    {
+        const char *documentName;
+        bool documentsFolder;
+        QString file;
+    };
+    const Case cases[] = {
+        {"Consumo por Objeto de Custo 01-2026", false, home.file("Consumo por Objeto de Custo 01-2026.pdf")},
+        {"Consumo por Objeto de Custo 01-2026", true, home.file("Documents/Consumo por Objeto de Custo 01-2026.pdf")},
+        {"", true, home.file("Documents/Relatorio.pdf")},
+        {"A/B", true, home.file("Documents/A-B.pdf")},
+    };
+    for (const Case &c : cases) {
+        if (c.documentsFolder)
+            QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        source.name = QString::fromUtf8(c.documentName);
+        EXPECT_EQ(printer.suggestedFileFor(source), c.file) << c.documentName;
+        ASSERT_TRUE(printer.print(source)) << c.documentName;
+        EXPECT_EQ(offered, c.file);
+        EXPECT_EQ(PdfInfo::of(c.file).pages, 2) << c.documentName;
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST(ReportPrinterPages, RangeOrderAndCopies)

@@ -22,6 +22,26 @@ TEST(ItemKindCaption, NamesTheKindsChecked)
     EXPECT_EQ(materiais(false, true, true), "Aplicação Direta");
 }
 
+// The printed document and its file are named after the report and its period.
+TEST(DocumentName, NamesTheReportAndItsPeriod)
+{
+    using report::ReportCaptions::nomeDocumento;
+    struct Case
+    {
+        QDate inicial, final;
+        const char *name;
+    };
+    const Case cases[] = {
+        {{2026, 1, 1}, {2026, 1, 31}, "Consumo por Objeto de Custo 01-2026"},
+        {{2024, 2, 1}, {2024, 2, 29}, "Consumo por Objeto de Custo 02-2024"},
+        {{2026, 1, 1}, {2026, 1, 30}, "Consumo por Objeto de Custo 01-01-2026 a 30-01-2026"},
+        {{2026, 1, 1}, {2026, 3, 31}, "Consumo por Objeto de Custo 01-01-2026 a 31-03-2026"},
+        {{2026, 1, 10}, {2026, 1, 10}, "Consumo por Objeto de Custo 10-01-2026"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nomeDocumento(c.inicial, c.final), QString::fromUtf8(c.name));
+}
+
 TEST(BatchFilters, ReadsEveryFilterAndLeavesTheOthersUnset)
 {
     const auto f = report::ReportBatchFilters::parse(

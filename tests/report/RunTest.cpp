@@ -27,6 +27,9 @@ TEST_F(ReportRun, ValidationsRefuseInOrderAndTouchNothingStaged)
         {"10/01/2026", "", true, "Data Inicial não pode ser maior que Data Final!"}, // blank counts as earliest
         {"", "10/01/2026", true, "Período não informado corretamente!"},
         {"31/02/2026", "10/03/2026", true, "Período não informado corretamente!"},
+        {"01/01/2026", "31/02/2026", true, "Período não informado corretamente!"}, // filled is not blank
+        {"31/02/2026", "", true, "Período não informado corretamente!"},
+        {"10/01/2026", "10/0", true, "Período não informado corretamente!"},
         {"", "", true, "Período não informado corretamente!"},
         {"10/01/2026", "10/01/2026", false, "Selecione pelo menos um Item!"},
     };
@@ -53,6 +56,7 @@ TEST_F(ReportRun, EqualDatesRun)
     visualiza();
     ASSERT_EQ(outputs.size(), 1);
     EXPECT_EQ(outputs[0].rows, 1);
+    EXPECT_EQ(outputs[0].documentName, "Consumo por Objeto de Custo 10-01-2026") << "the file offered to print to";
 }
 
 TEST_F(ReportRun, CostObjectListIsCheckedAndStaged)

@@ -45,6 +45,7 @@ struct ScreenFixture : ::testing::Test
         QMap<QString, QString> params; // lower-case name -> value as text
         int rows = 0;
         QMap<QString, QString> captions;
+        QString documentName;
     };
 
     ReportFixture data;
@@ -78,7 +79,8 @@ struct ScreenFixture : ::testing::Test
         auto s = std::make_unique<TF_RConsumoObjetoCusto>();
         s->setMessageSink([this](QMessageBox::Icon icon, const QString &text, QWidget *) { messages << Message{icon, text}; });
         s->setReportOutput([this](report::ReportLayout &layout, db::Query &query, report::ReportDevice device, QWidget *) {
-            Output o{layout.name(), query.objectName(), query.sql(), device, {}, query.recordCount(), {}};
+            Output o{layout.name(), query.objectName(), query.sql(), device, {}, query.recordCount(), {},
+                     layout.report().documentName()};
             for (const db::Param &p : query.params())
                 o.params.insert(p.name().toLower(), p.value().toString());
             for (const char *slot : {"lblObjetoCusto", "lblFamilia", "lblGrupo", "lblMaterial", "lblValorUnitario",

@@ -1,7 +1,5 @@
 #include "ScreenFixture.h"
 
-#include <QSignalSpy>
-
 namespace {
 
 using Screen = ScreenFixture;
@@ -109,30 +107,19 @@ TEST_F(Screen, OptionsEnableAndRelabelEachOther)
         EXPECT_TRUE(box->isEnabled());
     }
 
+    const QPoint listAt = s.Memo1->mapTo(screen.get(), QPoint());
+    const QPoint buttonAt = s.b_ObjetoCusto->mapTo(screen.get(), QPoint());
     typeCostObjects("   ");
     EXPECT_TRUE(s.ckObjetosFilhos->isEnabled()) << "blanks are text";
     EXPECT_FALSE(s.Label11->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(s.Memo1->mapTo(screen.get(), QPoint()), listAt) << "the list keeps its place";
+    EXPECT_EQ(s.b_ObjetoCusto->mapTo(screen.get(), QPoint()), buttonAt) << "and so does its button";
     s.ckObjetosFilhos->setChecked(false);
     typeCostObjects("");
     EXPECT_FALSE(s.ckObjetosFilhos->isEnabled());
     EXPECT_TRUE(s.ckObjetosFilhos->isChecked()) << "an empty list checks it again";
     EXPECT_TRUE(s.Label11->isVisible());
-}
-
-TEST_F(Screen, F3InACodeFieldClicksItsSearchButton)
-{
-    TF_RConsumoObjetoCusto &s = *screen;
-    const std::pair<TNumEdit *, QToolButton *> fields[] = {{s.NumEdit1, s.b_pesquisaMaterial},
-                                                           {s.NumEdit2, s.SpeedButton1},
-                                                           {s.NumEdit3, s.b_pesquisaFamilia},
-                                                           {s.NumEdit4, s.b_pesquisaGrupo}};
-    for (const auto &[edit, search] : fields) {
-        QSignalSpy clicks(search, &QToolButton::clicked);
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_F3, Qt::ShiftModifier);
-        QTest::keyClick(edit, Qt::Key_F4);
-        EXPECT_EQ(clicks.count(), 1) << edit->objectName().toStdString();
-    }
 }
 
 TEST_F(Screen, FiltersRunTopToBottomAndTabFollowsThemWithValorBeforeItens)

@@ -70,4 +70,40 @@ inline QVector<report::BandRef> bodyBands(const report::DisplayPage &page)
     return out;
 }
 
+// The body of a page in short: "H0 H1 D D F0 S" for group headers, details, group footers, summary.
+inline QString bodyShape(const report::DisplayPage &page)
+{
+    QStringList out;
+    for (const report::BandRef &band : bodyBands(page)) {
+        switch (band.kind) {
+        case report::BandRef::Kind::GroupHeader: out << QStringLiteral("H%1").arg(band.group); break;
+        case report::BandRef::Kind::GroupFooter: out << QStringLiteral("F%1").arg(band.group); break;
+        case report::BandRef::Kind::Detail: out << QStringLiteral("D"); break;
+        case report::BandRef::Kind::Summary: out << QStringLiteral("S"); break;
+        default: break;
+        }
+    }
+    return out.join(u' ');
+}
+
+// Pages that end on a group header without its first line, or whose body (after the reprinted
+// headers) starts with a footer or the summary, away from the group's last line.
+inline QStringList strandedBands(const report::PageDisplayList &list)
+{
+    QStringList out;
+    for (const report::DisplayPage &page : list.pages) {
+        const QVector<report::BandRef> bands = bodyBands(page);
+        if (!bands.isEmpty() && bands.last().kind == report::BandRef::Kind::GroupHeader)
+            out << QStringLiteral("page %1 ends on a group header").arg(page.number);
+        for (const report::BandRef &band : bands) {
+            if (band.kind == report::BandRef::Kind::GroupHeader)
+                continue;
+            if (band.kind != report::BandRef::Kind::Detail)
+                out << QStringLiteral("page %1 starts with a footer or the total").arg(page.number);
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace displaylist

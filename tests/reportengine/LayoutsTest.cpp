@@ -2,6 +2,7 @@
 #include "ReportRows.h"
 
 #include "report/layouts/ReportLayoutSet.h"
+#include "reportengine/TextMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +165,15 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
                                          [&](const DisplayText &t) { return t.source == col.field; });
             ASSERT_NE(it, details.end());
             EXPECT_EQ(it->text, col.text);
-            EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
-            EXPECT_NEAR(it->rectMm.width(), col.width, 1e-9);
+            // A number wider than its column (the entry date at 7 points) grows away from the edge it
+            // is aligned to, into free room, rather than be cut; descriptions are cut.
+            if (col.alignment == R)
+                EXPECT_NEAR(it->rectMm.right(), margin + col.left + col.width, 1e-9);
+            else
+                EXPECT_NEAR(it->rectMm.left(), margin + col.left, 1e-9);
+            EXPECT_GE(it->rectMm.width(), col.width - 1e-9);
             EXPECT_EQ(it->alignment, col.alignment);
             EXPECT_EQ(it->font, (FontStyle{col.pointSize, false, false}));
-            // The entry date runs a little wider than its 7-point column; it is never cut, descriptions are.
             EXPECT_EQ(it->clip, col.field != u"DATA_ENTRADA");
         }
         // The detail starts below the header (and its groups' headers) and the summary closes the rows.
@@ -271,6 +276,31 @@ TEST_F(LayoutsTest, HeaderAndFilterBlockOnEveryPage)
     // Only the chosen layout got the cost-object caption.
     EXPECT_EQ(layouts.layout("ppReport_FO").caption("lblObjetoCusto"), "-");
     EXPECT_EQ(layouts.layout("ppReport_FO").caption("lblFamilia"), "(2) - FERRAGENS");
+}
+
+// A long list of cost objects keeps whole codes inside the printable width and counts the rest;
+// the slot keeps the whole list, as the run gave it.
+TEST_F(LayoutsTest, LongCostObjectCaptionEndsWithTheCountOfCodesNotShown)
+{
+    QStringList codes;
+    for (int i = 0; i < 29; ++i)
+        codes << QString::number(3101001 + i);
+    const QString caption = codes.join(QStringLiteral(" - "));
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        ReportLayout &layout = layouts.layout(name);
+        layout.setCaption("lblObjetoCusto", caption);
+        const auto printed = firstText(produce(layout, {sampleRow()}).pages[0], "lblObjetoCusto");
+        ASSERT_TRUE(printed);
+        EXPECT_EQ(layout.caption("lblObjetoCusto"), caption);
+        TextMeasure measure;
+        EXPECT_LE(printed->rectMm.left() + measure.widthMm(printed->text, printed->font), margin + 197.3 + 1e-6);
+        const QStringList parts = printed->text.split(QStringLiteral(" - "));
+        ASSERT_GT(parts.size(), 2) << printed->text.toStdString();
+        const int shown = int(parts.size()) - 1;
+        EXPECT_EQ(parts.mid(0, shown), codes.mid(0, shown));
+        EXPECT_EQ(parts.last(), QStringLiteral("… (+%1)").arg(29 - shown));
+    }
 }
 
 TEST_F(LayoutsTest, LogoIsFetchedOncePerLayoutAndShownOnEveryPage)

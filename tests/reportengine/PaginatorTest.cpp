@@ -142,6 +142,49 @@ TEST_F(PaginatorTest, GroupHeaderIsReprintedOnEveryPageTheGroupContinuesOn)
     }
 }
 
+// Body 35 mm: a group opens with headers of 4 + 3 mm, lines are 3 mm, the footer 4 mm and the
+// summary 4 mm. A header goes to the next page with its first line; a group's last line goes with
+// its footer, and the last row with the summary. (The kept-together rule needs two passes; with one
+// it is off.)
+TEST_F(PaginatorTest, HeadersKeepTheirFirstLineAndFootersTheirLastLine)
+{
+    const auto group = [](const char *name, int lines) {
+        QVector<Row> rows;
+        for (int i = 0; i < lines; ++i)
+            rows.append({s(name), s("1"), QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(i), 1.0});
+        return rows;
+    };
+    struct Case
+    {
+        const char *name;
+        QVector<Row> rows;
+        QStringList pages;
+        int passes = 1;
+    };
+    const Case cases[] = {
+        {"header with room for itself only", group("x", 5) + group("y", 2),
+         {"H0 H1 D D D D D F0", "H0 H1 D D F0 S"}},
+        {"footer without room under the last line", group("x", 9) + group("y", 2),
+         {"H0 H1 D D D D D D D D", "H0 H1 D F0 H0 H1 D D F0 S"}},
+        {"summary without room under the last footer", group("x", 8),
+         {"H0 H1 D D D D D D D", "H0 H1 D F0 S"}},
+        {"a group longer than a page", group("x", 25),
+         {"H0 H1 D D D D D D D D D", "H0 H1 D D D D D D D D D", "H0 H1 D D D D D D", "H0 H1 D F0 S"}},
+        {"a kept-together group takes the header above it along", group("x", 5) + group("y", 5),
+         {"H0 H1 D D D D D F0", "H0 H1 D D D D D F0 S"}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BandReport report = makeReport(c.rows, c.passes);
+        ASSERT_TRUE(report.generate());
+        QStringList pages;
+        for (const DisplayPage &page : report.displayList().pages)
+            pages << bodyShape(page);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_TRUE(strandedBands(report.displayList()).isEmpty());
+    }
+}
+
 TEST_F(PaginatorTest, KeptTogetherGroupMovesWholeToTheNextPageWhenItFitsThere)
 {
     // Body 35 mm: A header 4 + B header 3 + 6 rows (18) = 25 mm; the second B group (3 + 4 rows

@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 // Which columns each text fills for the chosen levels, how lines group and in which order they come.
@@ -146,6 +148,41 @@ TEST(ReportGrouping, GroupsNettingToZeroAreDropped)
         summary.tipo = 0;
         for (const char *text : {"Q_Relatorio", "Q_RelatorioObjetoCusto"})
             EXPECT_EQ(f.run(text, summary).size(), c.lines) << text << " " << c.returnEntered;
+    }
+}
+
+// Quantities in tenths (a material kept in KG) sum as the server's decimal numbers do: lines that
+// net to zero leave no line with a residue and an absurd average, and 0,1 + 0,2 is exactly 0,3.
+TEST(ReportGrouping, SumsOfTenthsAreDecimal)
+{
+    struct Case
+    {
+        const char *name;
+        double returned; // a return of this quantity, entered with the two requisitions
+        int lines;
+        double quantity, value;
+    };
+    const Case cases[] = {{"tenths netting to zero", 0.3, 0, 0, 0}, {"sum of tenths", 0, 1, 0.3, 0.03}};
+    for (const Case &c : cases) {
+        F f;
+        f.add(F::Requisicao{.material = 200, .quantidade = 0.1, .documento = "1", .valorLedger = 0.1});
+        f.add(F::Requisicao{.material = 200, .quantidade = 0.2, .documento = "2", .valorLedger = 0.1});
+        if (c.returned != 0)
+            f.add(F::Devolucao{.material = 200, .quantidade = c.returned, .valorLedger = 0.1});
+        F::Parametros summary;
+        summary.tipo = 0;
+        for (const char *text : {"Q_Relatorio", "Q_RelatorioObjetoCusto", "Q_RelatorioDetalhe",
+                                 "Q_RelatorioObjetoCustoDetalhe"}) {
+            const auto rows = f.run(text, summary);
+            ASSERT_EQ(rows.size(), c.lines) << text << ": " << c.name;
+            if (c.lines == 0)
+                continue;
+            const double quantity = rows[0]["QUANTIDADE"].toDouble();
+            EXPECT_EQ(quantity, c.quantity) << text;
+            EXPECT_EQ(QString::number(quantity, 'f', QLocale::FloatingPointShortest), "0.3") << text;
+            EXPECT_EQ(rows[0]["VALOR"].toDouble(), c.value) << text;
+            EXPECT_NEAR(rows[0]["VALOR_UNITARIO_MEDIO"].toDouble(), 0.1, 1e-12) << text;
+        }
     }
 }
 

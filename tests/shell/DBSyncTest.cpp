@@ -1,7 +1,14 @@
 #include "shell/LibraryMain.h"
 #include "shell/U_Datamodule_Library.h"
 
+#include "dataaccess/DatabaseError.h"
+#include "errors/U_Erro.h"
+#include "framework/LibraryApplication.h"
+#include "framework/ModalWatcher.h"
 #include "support/HostDbFixture.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -87,4 +94,31 @@ TEST_F(Binding, ReportRequestWithoutTheModalByteNeitherWaitsNorWarns)
     LibraryMain::exFRConsumoObjetoCusto(0x100); // only the lowest byte counts
     LibraryMain::exFRConsumoObjetoCusto(0x101); // clocks agree: the screen, no warning
     EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(Binding, ErrorDialogLivesFromLoadToLibExitAndHandlesFailuresOnceBound)
+{
+    ASSERT_NE(F_Erro, nullptr);
+    QStringList shown;
+    ModalWatcher watcher;
+    watcher.onModal = [&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << QStringLiteral("caixa: ") + box->text();
+            box->accept();
+        } else if (auto *dialog = qobject_cast<TF_Erro *>(modal)) {
+            shown << QStringLiteral("F_Erro: ") + dialog->Memo1->toPlainText();
+            dialog->SpeedButton1->click();
+        }
+    };
+    const auto fail = [] {
+        LibraryApplication::handleException(std::make_exception_ptr(db::DatabaseError(QStringLiteral("ORA-01722: invalid number"))));
+    };
+    fail(); // not bound yet: the plain message
+    LibraryMain::dbSync(host);
+    fail(); // bound: the error dialog with the server's words
+    LibraryMain::libExit();
+    EXPECT_EQ(F_Erro, nullptr);
+    fail(); // released: the plain message again, never a destroyed dialog
+    EXPECT_EQ(shown, (QStringList{"caixa: ORA-01722: invalid number", "F_Erro: Número inválido.",
+                                  "caixa: ORA-01722: invalid number"}));
 }

@@ -1,5 +1,6 @@
 #include "PrintDialogStep.h"
 
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -16,6 +17,10 @@ bool showPrintDialog(QPrinter &printer, const PrintOffer &offer, QWidget *parent
         options |= QAbstractPrintDialog::PrintCurrentPage;
     dialog.setOptions(options);
     dialog.setMinMax(1, qMax(1, offer.pageCount));
+    // On a printer the dialog would make up a file of its own for "print to file": offer ours.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !offer.suggestedFile.isEmpty())
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(offer.suggestedFile);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QPrinter;
@@ -12,10 +14,12 @@ struct PrintOffer
 {
     int pageCount = 0;
     int currentPage = 0; // 0: no current page to offer
+    QString suggestedFile; // offered when the user prints to a file instead of the printer
 };
 
 // The step where the user chooses the printer, the pages and the file; false when cancelled.
-// The printer arrives with PDF output to a suggested file; the step leaves the choices in it.
+// The printer arrives on the default printer, or with PDF output to the suggested file when there is
+// no printer; the step leaves the choices in it.
 // Tests put a step of their own in place of the modal dialog.
 using PrintDialogStep = std::function<bool(QPrinter &printer, const PrintOffer &offer, QWidget *parent)>;
 

@@ -35,14 +35,35 @@ struct PainterStateSaver
     ~PainterStateSaver() { painter.restore(); }
 };
 
+bool hasPrinter(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
 } // namespace
 
 ReportPrinter::ReportPrinter()
     : m_dialogStep(showPrintDialog)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_suggestedFileName = QDir(folder.isEmpty() ? QDir::homePath() : folder)
-                              .filePath(QStringLiteral("Relatorio.pdf"));
+}
+
+QString ReportPrinter::suggestedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+QString ReportPrinter::suggestedFileFor(const report::PageSource &source) const
+{
+    if (!m_suggestedFileName.isEmpty())
+        return m_suggestedFileName;
+    QString name = source.documentName();
+    // A name is one path component: a separator in it would point into another folder.
+    name.replace(u'/', u'-');
+    name.replace(u'\\', u'-');
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Relatorio");
+    return QDir(suggestedFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int currentPage)
@@ -56,14 +77,17 @@ bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int curre
     if (pageCount <= 0)
         return false;
 
+    // A new printer stands on the system's default printer when there is one: the report goes to
+    // paper unless the user picks a file. Without a printer the dialog opens on the PDF file.
+    const QString file = suggestedFileFor(source);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_suggestedFileName);
-    printer.setDocName(QFileInfo(m_suggestedFileName).completeBaseName());
+    if (!hasPrinter(printer))
+        printer.setOutputFileName(file);
+    printer.setDocName(QFileInfo(file).completeBaseName());
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(source.pageSizeMm(0)));
     const int offeredPage = (currentPage >= 1 && currentPage <= pageCount) ? currentPage : 0;
-    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage}, parent))
+    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage, file}, parent))
         return false;
 
     const std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);

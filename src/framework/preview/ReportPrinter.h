@@ -13,18 +13,23 @@ namespace report { class PageSource; }
 
 namespace preview {
 
-// Prints a report: asks through the print dialog for the printer, the pages and the file (a PDF
-// file by default), then draws each chosen page straight from the report, showing the page being
-// printed with a way to cancel. The preview window and the report run both print through it.
+// Prints a report: asks through the print dialog for the printer (the system's default printer
+// when there is one, else a PDF file), the pages and the file, then draws each chosen page straight
+// from the report, showing the page being printed with a way to cancel. The preview window and the
+// report run both print through it.
 class ReportPrinter
 {
 public:
     ReportPrinter();
 
     void setDialogStep(PrintDialogStep step) { m_dialogStep = std::move(step); }
-    // The file offered when printing to a file; a file in the documents folder by default.
+    // The file offered when printing to a file, in place of the one named after the report.
     void setSuggestedFileName(const QString &path) { m_suggestedFileName = path; }
-    QString suggestedFileName() const { return m_suggestedFileName; }
+    // The file offered for `source`: the one set above, else the report's document name (or
+    // "Relatorio") with ".pdf" in the suggested folder.
+    QString suggestedFileFor(const report::PageSource &source) const;
+    // The documents folder when it exists, else the home folder: a file offered there can be written.
+    static QString suggestedFolder();
     // How long a run goes before its progress window appears.
     void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
 

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kNavy(0, 0, 128);
@@ -45,12 +47,18 @@ QToolButton *toolBarButton(QWidget *parent, const char *name, const QString &cap
     return button;
 }
 
-QToolButton *pageButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap glyph)
+// One of the window's own glyphs (the 2x picture beside it serves high-density screens).
+QIcon glyph(const char *name)
+{
+    return QIcon(QStringLiteral(":/preview/icons/%1.png").arg(QLatin1String(name)));
+}
+
+QToolButton *pageButton(QWidget *parent, const char *name, const QString &hint, const QIcon &glyph)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(glyph);
     button->setAutoRaise(true);
     button->setFixedSize(25, 25);
     button->setFocusPolicy(Qt::NoFocus);
@@ -134,12 +142,9 @@ void TF_Preview::buildToolBar()
     ToolBar1->setPalette(strip);
     ToolBar1->setFrameShape(QFrame::NoFrame);
 
-    B_Sair = toolBarButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Sair = toolBarButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), glyph("sair"));
     B_Imprime = toolBarButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"),
-                              QIcon::fromTheme(QStringLiteral("document-print"),
-                                               style()->standardIcon(QStyle::SP_DialogSaveButton)));
+                              QStringLiteral("Imprimir o relatório"), glyph("imprime"));
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -177,8 +182,8 @@ QFrame *TF_Preview::buildPagination()
 {
     Panel2 = groupPanel(Panel4, "Panel2", QSize(155, 49));
     Label2 = groupCaption(Panel2, "Label2", QStringLiteral("Paginação"));
-    SpeedButton3 = pageButton(Panel2, "SpeedButton3", QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = pageButton(Panel2, "SpeedButton4", QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    SpeedButton3 = pageButton(Panel2, "SpeedButton3", QStringLiteral("Primeira página"), glyph("primeira"));
+    SpeedButton4 = pageButton(Panel2, "SpeedButton4", QStringLiteral("Página anterior"), glyph("anterior"));
 
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -193,8 +198,8 @@ QFrame *TF_Preview::buildPagination()
     font.setPointSize(10);
     NumEdit1->setFont(font);
 
-    SpeedButton5 = pageButton(Panel2, "SpeedButton5", QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
-    SpeedButton6 = pageButton(Panel2, "SpeedButton6", QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    SpeedButton5 = pageButton(Panel2, "SpeedButton5", QStringLiteral("Próxima página"), glyph("proxima"));
+    SpeedButton6 = pageButton(Panel2, "SpeedButton6", QStringLiteral("Última página"), glyph("ultima"));
 
     auto *column = new QVBoxLayout(Panel2);
     column->setContentsMargins(3, 1, 3, 2);
@@ -217,12 +222,15 @@ QFrame *TF_Preview::buildZoom()
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false); // the user can only pick an entry
-    AdrockComboBox1->setFixedWidth(124);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
                                QStringLiteral("Tamanho Normal"), QStringLiteral("10%"),
                                QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
                                QStringLiteral("100%"), QStringLiteral("150%")});
+    // 124 px at least, and as wide as its longest entry needs in the font it is shown with.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    AdrockComboBox1->setFixedWidth(std::max(124, AdrockComboBox1->sizeHint().width()));
+    Panel3->setFixedWidth(std::max(Panel3->width(), AdrockComboBox1->width() + 14));
 
     auto *column = new QVBoxLayout(Panel3);
     column->setContentsMargins(3, 1, 3, 2);

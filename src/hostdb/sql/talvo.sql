@@ -92,6 +92,42 @@ INSERT OR IGNORE INTO MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES
     ('ORA-02291', 'Registro relacionado não encontrado.'),
     ('ORA-02292', 'O registro possui dependentes e não pode ser excluído.'),
     ('ORA-01436', 'Laço na hierarquia dos objetos de custo.');
+INSERT OR IGNORE INTO MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES
+    ('ORA-00054', 'O registro está em uso por outro usuário. Aguarde alguns instantes e tente novamente.'),
+    ('ORA-00938', 'Argumentos insuficientes para uma função do servidor.'),
+    ('ORA-00942', 'Tabela ou visão inexistente no banco de dados.'),
+    ('ORA-01031', 'Seu usuário não tem privilégio para esta operação.'),
+    ('ORA-01843', 'Mês inválido em uma data informada.'),
+    ('ORA-03113', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
+    ('ORA-03114', 'Não há conexão com o banco de dados. Saia do sistema e entre novamente.'),
+    ('ORA-12541', 'O servidor de banco de dados não está respondendo.');
+
+-- User-facing texts of the failures the stand-in server itself reports, which carry no code: a
+-- message equal to TRECHO, or starting with TRECHO and a colon, is shown as MENSAGEM, where %1 stands
+-- for what follows the colon (the table, column or constraint named by the failure).
+CREATE TABLE IF NOT EXISTS MENSAGEM_ERRO_TEXTO (
+    TRECHO   TEXT PRIMARY KEY,
+    MENSAGEM TEXT NOT NULL
+) WITHOUT ROWID;
+INSERT OR IGNORE INTO MENSAGEM_ERRO_TEXTO (TRECHO, MENSAGEM) VALUES
+    ('database is locked', 'O banco de dados está ocupado com a gravação de outro usuário. Aguarde alguns instantes e tente novamente.'),
+    ('database table is locked', 'Uma tabela do banco de dados está em uso por outra operação. Aguarde alguns instantes e tente novamente.'),
+    ('attempt to write a readonly database', 'O banco de dados está disponível somente para leitura; nada foi gravado. Procure o administrador do sistema.'),
+    ('database or disk is full', 'Não há espaço livre no disco do banco de dados; a operação não foi concluída. Procure o administrador do sistema.'),
+    ('database disk image is malformed', 'Um arquivo do banco de dados está danificado. Procure o administrador do sistema.'),
+    ('file is not a database', 'Um arquivo do banco de dados não é válido ou está danificado. Procure o administrador do sistema.'),
+    ('unable to open database file', 'Não foi possível abrir um arquivo do banco de dados. Procure o administrador do sistema.'),
+    ('disk I/O error', 'Houve um erro de leitura ou gravação no disco do banco de dados. Procure o administrador do sistema.'),
+    ('out of memory', 'Não há memória suficiente para concluir a operação.'),
+    ('interrupted', 'A operação foi interrompida antes de terminar.'),
+    ('no such table', 'A tabela %1 não existe no banco de dados.'),
+    ('no such column', 'A coluna %1 não existe no banco de dados.'),
+    ('no such function', 'A rotina %1 não existe no servidor.'),
+    ('UNIQUE constraint failed', 'Já existe um registro com esta chave (%1).'),
+    ('PRIMARY KEY constraint failed', 'Já existe um registro com esta chave (%1).'),
+    ('NOT NULL constraint failed', 'Um campo obrigatório não foi preenchido (%1).'),
+    ('CHECK constraint failed', 'Um valor informado não é aceito pelo banco de dados (%1).'),
+    ('FOREIGN KEY constraint failed', 'O registro está ligado a outro que não existe ou possui dependentes.');
 
 -- Value-list staging. Each connection sees only its own rows: the view filters the table by the
 -- connection's random session id, and its triggers stamp that id and convert the bound texts.

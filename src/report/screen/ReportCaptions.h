@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace report {
@@ -19,6 +20,10 @@ QString materiais(bool estoque, bool adMateriais, bool adServico);
 
 // lblObjetoCusto when the cost-object list is empty.
 QString todosObjetosCusto();
+
+// The name of the printed document and of the file offered for it: the report and its period, a
+// whole month as "01-2026", else the two dates ("05-01-2026 a 20-01-2026"), one day alone.
+QString nomeDocumento(const QDate &inicial, const QDate &final);
 
 } // namespace ReportCaptions
 

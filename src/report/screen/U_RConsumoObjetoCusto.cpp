@@ -3,6 +3,7 @@
 #include "CostObjectLines.h"
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
+#include "SearchStatements.h"
 #include "TRadioGroup.h"
 
 #include "dataaccess/Query.h"
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -61,18 +63,14 @@ QCheckBox *checkBox(const QString &name, const QString &caption, bool checked, Q
     return box;
 }
 
-// Codes and keys written into a fixed condition: the number the screen holds, never typed text.
-QString integerText(double value)
-{
-    return QString::number(value, 'f', 0);
-}
-
-// A field without a valid date (blank included) counts as earlier than every date.
+// A blank field counts as earlier than every date. A field filled with an impossible date
+// (31/02/2026) is no date at all: the order is not judged, and the period check refuses it.
 bool finalBeforeInitial(const TDateField *inicial, const TDateField *final)
 {
-    if (!final->hasValidDate())
-        return inicial->hasValidDate();
-    return inicial->hasValidDate() && final->date() < inicial->date();
+    const auto unreadable = [](const TDateField *f) { return !f->isBlank() && !f->hasValidDate(); };
+    if (unreadable(inicial) || unreadable(final) || inicial->isBlank())
+        return false;
+    return final->isBlank() || final->date() < inicial->date();
 }
 
 } // namespace
@@ -213,11 +211,14 @@ void TF_RConsumoObjetoCusto::buildFilters()
     b_ObjetoCusto->setObjectName(QStringLiteral("b_ObjetoCusto"));
     b_ObjetoCusto->setText(QStringLiteral("..."));
     b_ObjetoCusto->setFocusPolicy(Qt::NoFocus);
-    b_ObjetoCusto->setToolTip(QStringLiteral("Pesquisar"));
+    b_ObjetoCusto->setToolTip(QStringLiteral("Pesquisar (F3)"));
     Label11 = descriptionLabel(QStringLiteral("Label11"), objetos);
     objetosLayout->addWidget(Memo1, 0, Qt::AlignTop);
     objetosLayout->addWidget(b_ObjetoCusto, 0, Qt::AlignTop);
-    objetosLayout->addWidget(Label11, 1, Qt::AlignTop);
+    objetosLayout->addWidget(Label11, 0, Qt::AlignTop);
+    // The free room stays at the end of the row, so the list and its button keep their place when
+    // "<Todos>" is hidden.
+    objetosLayout->addStretch(1);
     grid->addWidget(objetos, 6, 1);
 
     ckObjetosFilhos = checkBox(QStringLiteral("ckObjetosFilhos"), QStringLiteral("Incluir Objetos Filhos"), true, area);
@@ -289,13 +290,10 @@ void TF_RConsumoObjetoCusto::bindHandlers()
     guardedConnect(NumEdit2, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit2Exit);
     guardedConnect(NumEdit3, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit3Exit);
     guardedConnect(NumEdit4, &TNumEdit::exited, this, &TF_RConsumoObjetoCusto::NumEdit4Exit);
-    const std::pair<TNumEdit *, QToolButton *> searches[] = {
-        {NumEdit1, b_pesquisaMaterial}, {NumEdit2, SpeedButton1}, {NumEdit3, b_pesquisaFamilia}, {NumEdit4, b_pesquisaGrupo}};
-    for (const auto &[edit, button] : searches) {
-        QToolButton *search = button;
-        connect(edit, &TNumEdit::keyDown, this,
-                [this, search](int &key, Qt::KeyboardModifiers) { NumEditKeyDown(key, search); });
-    }
+    guardedConnect(NumEdit1, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit1KeyDown);
+    guardedConnect(NumEdit2, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit2KeyDown);
+    guardedConnect(NumEdit3, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit3KeyDown);
+    guardedConnect(NumEdit4, &TNumEdit::keyDown, this, &TF_RConsumoObjetoCusto::NumEdit4KeyDown);
     guardedConnect(b_ObjetoCusto, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_ObjetoCustoClick);
     guardedConnect(b_pesquisaMaterial, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::b_pesquisaMaterialClick);
     guardedConnect(SpeedButton1, &QToolButton::clicked, this, &TF_RConsumoObjetoCusto::SpeedButton1Click);
@@ -321,6 +319,13 @@ void TF_RConsumoObjetoCusto::bindHandlers()
 
 bool TF_RConsumoObjetoCusto::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        auto *press = static_cast<QKeyEvent *>(event);
+        int key = press->key();
+        runGuarded([&] { Memo1KeyDown(key, press->modifiers()); });
+        if (key == 0)
+            return true;
+    }
     if (watched == Memo1 && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Switching windows or opening a menu is no exit from the list.
@@ -433,7 +438,7 @@ void TF_RConsumoObjetoCusto::NumEdit2Exit()
     }
     QString condicao = QStringLiteral("TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ");
     if (codigoEmpresa() != 0)
-        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + integerText(codigoEmpresa());
+        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + report::SearchStatements::integer(codigoEmpresa());
     const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.Almoxarifado"), QStringLiteral("Nome"),
                                         QStringLiteral("Codigo_Almoxarifado"), condicao, db::Variant::fromDouble(codigo));
     Label6->setText(nome.toString());
@@ -462,7 +467,7 @@ void TF_RConsumoObjetoCusto::NumEdit4Exit()
     }
     const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.grupo"), QStringLiteral("nome"),
                                         QStringLiteral("codigo_grupo"),
-                                        QStringLiteral("codigo_familia = ") + integerText(NumEdit3->Value()),
+                                        QStringLiteral("codigo_familia = ") + report::SearchStatements::integer(NumEdit3->Value()),
                                         db::Variant::fromDouble(codigo));
     if (!nome.isNull())
         Label10->setText(nome.toString());
@@ -472,12 +477,6 @@ void TF_RConsumoObjetoCusto::ds_EmpresaDataChange()
 {
     NumEdit2->setValue(0);
     NumEdit2Exit();
-}
-
-void TF_RConsumoObjetoCusto::NumEditKeyDown(int &key, QToolButton *searchButton)
-{
-    if (key == Qt::Key_F3)
-        searchButton->click();
 }
 
 void TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen(db::Query *query)
@@ -603,6 +602,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     report::ReportLayout &layout = set.layout(choice.layout);
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
+    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
     layout.setQuery(query);
     query->open();
 

@@ -60,13 +60,18 @@ public:
     void ds_EmpresaDataChange();
     void Q_RelatorioBeforeOpen(db::Query *query);
     void B_VisualizaClick(QObject *sender) override;
-    // The searches arrive with the lookup dialogs; the buttons and F3 are already in place.
-    void b_ObjetoCustoClick() {}
-    void b_pesquisaMaterialClick() {}
-    void SpeedButton1Click() {}
-    void b_pesquisaFamiliaClick() {}
-    void b_pesquisaGrupoClick() {}
-    void NumEditKeyDown(int &key, QToolButton *searchButton);
+    // Searches: each opens a lookup dialog and puts the choice into its filter; a cancel changes nothing.
+    void b_ObjetoCustoClick();
+    void b_pesquisaMaterialClick();
+    void SpeedButton1Click();
+    void b_pesquisaFamiliaClick();
+    void b_pesquisaGrupoClick();
+    // F3, with or without Shift, Ctrl or Alt, clicks the field's search button.
+    void NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void NumEdit2KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void NumEdit3KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void NumEdit4KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void Memo1KeyDown(int &key, Qt::KeyboardModifiers shift);
 
     // Components, named as the screen's objects.
     QComboBox *lcb_Empresa;
@@ -117,6 +122,9 @@ private:
     QWidget *codeField(TNumEdit *&edit, QLabel *&description, QToolButton *&search, const QString &editName,
                        const QString &labelName, const QString &searchName);
     void captionCbFamilia();
+    static void clickOnF3(int &key, QToolButton *searchButton);
+    void appendCostObject(const QString &codigo);
+    void focusAfterSearch(QWidget *field);
     void fillCompanyList();
     [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message);
     QString stageCostObjects();

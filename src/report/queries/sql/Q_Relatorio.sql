@@ -17,9 +17,12 @@ SELECT /*PRG# 7823*/
         --@include objetos_em_escopo
         -- Grouped on the codes alone: the descriptions follow from the codes and are joined to the
         -- grouped rows below, so the grouping sorts short keys, not the texts of every movement.
+        -- The sums are rounded to ten decimals, wider than any printed scale, so that they come out
+        -- as the server's decimal arithmetic gives them: tenths that net to zero are 0, not a binary
+        -- residue that survives the zero test below and divides into an absurd average.
         SELECT Z.TIPO, Z.DOCUMENTO, Z.USUARIO, Z.CODIGO_FAMILIA,
                Z.CODIGO_OBJETO_CUSTO, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA,
-               SUM(Z.QUANTIDADE) AS QUANTIDADE, SUM(Z.VALOR) AS VALOR
+               ROUND(SUM(Z.QUANTIDADE), 10) AS QUANTIDADE, ROUND(SUM(Z.VALOR), 10) AS VALOR
           FROM (SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE REL.TIPO END AS TIPO,
                        CASE WHEN :TIPO = 0 THEN NULL ELSE REL.DOCUMENTO END AS DOCUMENTO,
                        CASE WHEN :TIPO = 0 THEN NULL ELSE REL.USUARIO END AS USUARIO,

@@ -1,0 +1,153 @@
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "GridFooter.h"
+#include "InconsistenciaTableModel.h"
+
+#include "dataaccess/Query.h"
+#include "framework/Guard.h"
+#include "framework/NumberFormat.h"
+#include "framework/ToolBarStrip.h"
+#include "reportengine/BandReport.h"
+#include "reportengine/LayoutLoader.h"
+#include "reportengine/QueryRowSource.h"
+#include "shared/U_TALVO.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+namespace {
+
+const QList<InconsistenciaTableModel::Column> &gridColumns()
+{
+    static const QList<InconsistenciaTableModel::Column> columns = {
+        {QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA")},
+        {QStringLiteral("Data"), QStringLiteral("DATA")},
+        {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
+        {QStringLiteral("Espécie"), QStringLiteral("ESPECIE")},
+        {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO")},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO")},
+    };
+    return columns;
+}
+
+// The grid in the light blue of the host's other grids: shaded headers and footer, banded rows.
+const char *const GridStyle =
+    "QTableView { gridline-color: #c8d7ea; alternate-background-color: #f2f7fd; background: white;"
+    " selection-background-color: #316ac5; selection-color: white; border: 1px solid #9eb6ce; }"
+    "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3efff, stop:1 #c4dafa);"
+    " border: none; border-right: 1px solid #9eb6ce; border-bottom: 1px solid #9eb6ce; padding: 3px; color: black; }";
+
+} // namespace
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+    : TF_Single_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(885, 560);
+
+    toolBarStrip()->addDivider(QStringLiteral("ToolButton1"), 8);
+    B_Imprime = toolBarStrip()->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                          QStringLiteral("Imprimir o relatório"), 65);
+    guardedConnect(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
+
+    Q_Inconsistencia = new db::Query(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setSql({QStringLiteral("select i.*,"),
+                              QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+                              QStringLiteral("  from talvo_fis.inconsistencia_contabilizacao i"),
+                              QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
+    buildGrid();
+
+    m_relatorio = std::make_unique<report::BandReport>(report::LayoutLoader::loadFile(
+        QStringLiteral(":/errors/layouts/Relatorio.json")));
+    m_rows = std::make_shared<report::QueryRowSource>(Q_Inconsistencia);
+    m_relatorio->setRowSource(m_rows);
+    m_relatorio->setBeforePrint([this] { RelatorioBeforePrint(); });
+
+    Q_Inconsistencia->open();
+    FormCreate();
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
+{
+    if (F_ProcessarContabilizacaoInconsistencia == this)
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
+{
+    cxGrid1 = new QTableView(clientArea());
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    m_model = new InconsistenciaTableModel(Q_Inconsistencia, gridColumns(), cxGrid1);
+    cxGrid1->setModel(m_model);
+    cxGrid1->setStyleSheet(QString::fromLatin1(GridStyle));
+    cxGrid1->setAlternatingRowColors(true);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setWordWrap(false);
+    cxGrid1->setTextElideMode(Qt::ElideRight);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 8);
+    QHeaderView *header = cxGrid1->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    const int widths[] = {76, 74, 69, 126, 146};
+    for (int column = 0; column < 5; ++column)
+        cxGrid1->setColumnWidth(column, widths[column]);
+
+    cxGrid1Footer = new GridFooter(cxGrid1, 0, clientArea());
+    connect(Q_Inconsistencia, &db::Query::afterOpen, this, [this] { updateFooter(); });
+
+    auto *layout = new QVBoxLayout(clientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(cxGrid1Footer);
+    updateFooter();
+}
+
+QString TF_ProcessarContabilizacaoInconsistencia::footerCount(int rows)
+{
+    return QStringLiteral("Total:") + NumberFormat::FormatNumber(rows, 0);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
+{
+    cxGrid1Footer->setText(footerCount(Q_Inconsistencia->recordCount()));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
+{
+    // The base window's creation step ran in its constructor.
+    sEmpresaContabil = GetNomeEmpresa(GetEmpresa());
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QString inicio = GetDataServidor().date().toString(formato);
+    sPeriodoContabil = inicio + QStringLiteral(" a ") + GetDataServidor().date().toString(formato);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow()
+{
+    TF_Single_Form5::FormShow();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    m_relatorio->setCaption(QStringLiteral("pplbEmpresa"), sEmpresaContabil);
+    m_relatorio->setCaption(QStringLiteral("pplbPeriodo"), sPeriodoContabil);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
+{
+    // The rows may have been read again since the list was last produced.
+    m_relatorio->setRowSource(m_rows);
+    m_printer.print(*m_relatorio, this);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/TF_Single_Form5.h"
+#include "framework/preview/ReportPrinter.h"
+
+#include <QString>
+
+#include <memory>
+
+class QTableView;
+class QToolButton;
+class GridFooter;
+class InconsistenciaTableModel;
+
+namespace db {
+class Query;
+}
+namespace report {
+class BandReport;
+class RowSource;
+}
+
+// Lists the accounting inconsistencies the server recorded after refusing an operation with the
+// "CTB_ONLINE" signal, and prints them. Building the window opens the inconsistency query and reads
+// the company and period labels of the printed list from the server. The error handler creates it,
+// shows it when there is something to show, and releases it.
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
+{
+    Q_OBJECT
+
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    db::Query *Q_Inconsistencia;
+    QToolButton *B_Imprime;
+    QTableView *cxGrid1;
+    GridFooter *cxGrid1Footer;
+    // The printed list, fed by the same rows as the grid.
+    report::BandReport &Relatorio() { return *m_relatorio; }
+    preview::ReportPrinter &printer() { return m_printer; }
+
+    // "Total:1.234": the number of rows with the locale's thousands separator.
+    static QString footerCount(int rows);
+
+protected:
+    void FormCreate();
+    void FormShow() override;
+    void RelatorioBeforePrint();
+    void B_ImprimeClick(QObject *sender);
+
+private:
+    void buildGrid();
+    void updateFooter();
+
+    InconsistenciaTableModel *m_model;
+    std::unique_ptr<report::BandReport> m_relatorio;
+    std::shared_ptr<report::RowSource> m_rows;
+    preview::ReportPrinter m_printer;
+};
+
+// The viewer of the failure being handled; empty outside the error handler's accounting path.
+extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;

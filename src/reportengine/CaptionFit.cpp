@@ -1,0 +1,65 @@
+#include "CaptionFit.h"
+
+#include "NumberFit.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+const QString ellipsis = QStringLiteral("…");
+constexpr qreal epsilon = 1e-6;
+
+} // namespace
+
+QString CaptionFit::fit(const QString &text, qreal widthMm, const FontStyle &font, const QString &listSeparator,
+                        TextMeasure &measure)
+{
+    if (measure.widthMm(text, font) <= widthMm + epsilon)
+        return text;
+    if (!listSeparator.isEmpty()) {
+        const QStringList items = text.split(listSeparator);
+        // One code with its description is a name, not a list: it is shortened like any text.
+        const bool codes = items.size() > 1
+                           && std::all_of(items.begin(), items.end(), [](const QString &item) {
+                                  return NumberFit::readsAsNumber(item);
+                              });
+        if (codes)
+            return fitList(items, widthMm, font, listSeparator, measure);
+    }
+    return fitText(text, widthMm, font, measure);
+}
+
+QString CaptionFit::fitList(const QStringList &items, qreal widthMm, const FontStyle &font,
+                            const QString &separator, TextMeasure &measure)
+{
+    // The most items that fit with the mark of those left out; the mark alone when none fits.
+    const int count = int(items.size());
+    for (int shown = count - 1; shown > 0; --shown) {
+        const QString text = QStringList(items.mid(0, shown)).join(separator) + separator + ellipsis
+                             + QStringLiteral(" (+%1)").arg(count - shown);
+        if (measure.widthMm(text, font) <= widthMm + epsilon)
+            return text;
+    }
+    return ellipsis + QStringLiteral(" (+%1)").arg(count);
+}
+
+QString CaptionFit::fitText(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure)
+{
+    // Widths grow with the length: the longest fitting start is found by halving.
+    int low = 0;
+    int high = int(text.size());
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (measure.widthMm(text.left(middle).trimmed() + ellipsis, font) <= widthMm + epsilon)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low).trimmed() + ellipsis;
+}
+
+} // namespace report

@@ -1,0 +1,119 @@
+#include "ErrorsFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct TranslateTest : ErrorsFixture
+{
+    // What the dialog showed each time it came up.
+    struct Shown
+    {
+        QString memo;
+        QString tecnica;
+    };
+    QList<Shown> shown;
+    ModalHandler watcher;
+    std::function<void(TF_Erro *)> close = [](TF_Erro *d) { d->SpeedButton1->click(); };
+
+    TranslateTest()
+    {
+        watcher.onModal = [this](QWidget *modal) {
+            auto *d = qobject_cast<TF_Erro *>(modal);
+            ASSERT_EQ(d, dialog.get());
+            shown << Shown{d->Memo1->toPlainText(), d->sMensagemTecnica};
+            close(d);
+        };
+    }
+    void translate(const QString &message) { dialog->Translate(nullptr, failure(message)); }
+};
+
+} // namespace
+
+TEST_F(TranslateTest, ShowsTheServersTranslationAndKeepsTheMessage)
+{
+    const QString message = QStringLiteral("ORA-01722: número inválido: 'x1'");
+    translate(message);
+    EXPECT_EQ(statements, QStringList{statement::translation + QStringLiteral(" [1=%1]").arg(message)});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].memo, QStringLiteral("Número inválido."));
+    EXPECT_EQ(shown[0].tecnica, message);
+    EXPECT_FALSE(dialog->isVisible());
+
+    // A failure the server does not know is shown as it is; the lower-case marker is no signal.
+    translate(QStringLiteral("Falha ctb_online sem código"));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].memo, QStringLiteral("Falha ctb_online sem código"));
+    EXPECT_EQ(statements.size(), 2);
+    EXPECT_TRUE(statements[1].startsWith(statement::translation));
+}
+
+TEST_F(TranslateTest, EnterOkAndFecharCloseTheDialogEscDoesNot)
+{
+    struct Case { const char *name; std::function<void(TF_Erro *)> act; bool closes; };
+    const Case cases[] = {
+        {"Enter", [](TF_Erro *d) { QTest::keyClick(d->Memo1, Qt::Key_Return); }, true},
+        {"Enter do teclado numérico", [](TF_Erro *d) { QTest::keyClick(d->Memo1, Qt::Key_Enter, Qt::KeypadModifier); }, true},
+        {"&OK", [](TF_Erro *d) { d->SpeedButton1->click(); }, true},
+        {"Alt+O", [](TF_Erro *d) { QTest::keyClick(d->Memo1, Qt::Key_O, Qt::AltModifier); }, true},
+        {"Fechar", [](TF_Erro *d) { d->Fechar1->trigger(); }, true},
+        {"Esc", [](TF_Erro *d) { QTest::keyClick(d->Memo1, Qt::Key_Escape); }, false},
+    };
+    for (const Case &c : cases) {
+        bool stillOpen = false;
+        close = [&](TF_Erro *d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d)) << c.name;
+            EXPECT_TRUE(d->Memo1->hasFocus()) << c.name;
+            c.act(d);
+            QTest::qWait(150); // an accelerator clicks its button after a short press
+
+            stillOpen = d->isVisible();
+            if (stillOpen)
+                d->SpeedButton1->click();
+        };
+        translate(QStringLiteral("database is locked"));
+        EXPECT_EQ(stillOpen, !c.closes) << c.name;
+    }
+}
+
+TEST_F(TranslateTest, CopyGivesBothMessagesOfTheLastFailureWithCrLfLines)
+{
+    exec(QStringLiteral("INSERT INTO TALVO.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES "
+                        "('ORA-00060', 'Outro usuário bloqueou o registro.\nTente novamente.')"));
+    translate(QStringLiteral("ORA-01722: número inválido"));
+    translate(QStringLiteral("ORA-00060: deadlock detected"));
+    dialog->Copiarinformaestcnicas1Click(dialog->Copiarinformaestcnicas1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\r\n"
+                             "Outro usuário bloqueou o registro.\r\n"
+                             "Tente novamente.\r\n"
+                             "\r\n"
+                             "****** Mensagem Técnica ******\r\n"
+                             "ORA-00060: deadlock detected\r\n"));
+}
+
+TEST_F(TranslateTest, ServerThatCannotTranslateStillLetsTheUserSeeTheMessage)
+{
+    translate(QStringLiteral("ORA-01722: número inválido"));
+    // The connection the handler needs is the one that failed: the translation itself fails.
+    failingStatement = statement::translation;
+    const QString message = QStringLiteral("disk I/O error");
+    translate(message);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].memo, message);
+    EXPECT_EQ(shown[1].tecnica, message);
+
+    // Without any connection at all, the same.
+    database.close();
+    database.setLoginHandler([](const db::ParamList &) -> sqlite3 * {
+        throw db::DatabaseError(QStringLiteral("ORA-12541: TNS:no listener"));
+    });
+    translate(QStringLiteral("ORA-03113: end-of-file on communication channel"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2].memo, QStringLiteral("ORA-03113: end-of-file on communication channel"));
+}

@@ -1,0 +1,176 @@
+#include "reportengine/DisplayListQueries.h"
+#include "support/TempDir.h"
+
+#include "dataaccess/Database.h"
+#include "framework/LibraryApplication.h"
+#include "framework/TDateField.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+#include "report/layouts/ReportLayout.h"
+#include "report/screen/TRadioGroup.h"
+#include "report/screen/U_RConsumoObjetoCusto.h"
+#include "reportengine/NumberFit.h"
+#include "reportengine/TextMeasure.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The ten layouts over the demo data of January 2026, every kind of item, read from their page
+// display lists as a reader reads the paper: no number printed cut, no text beyond the printable
+// area (measured with the glyph advances the painter draws with), no group header left at the foot
+// of a page without its lines, no page that holds only a footer or the total.
+namespace {
+
+using report::DisplayText;
+
+struct DemoPages : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        dir = new TempDir;
+        hostdb::createDemoDatabase(dir->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    DemoPages()
+    {
+        host = hostdb::openSession(dir->path(), QStringLiteral("ANA.SILVA"));
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(host);
+        LibraryApplication::setOnException([this](const std::exception_ptr &failure) {
+            failures << LibraryApplication::failureText(failure);
+        });
+        screen = std::make_unique<TF_RConsumoObjetoCusto>();
+        screen->setMessageSink([this](QMessageBox::Icon, const QString &text, QWidget *) { failures << text; });
+        screen->setReportOutput([this](report::ReportLayout &layout, db::Query &, report::ReportDevice, QWidget *) {
+            EXPECT_TRUE(layout.report().generate());
+            pages[layout.name()] = layout.report().displayList();
+        });
+        screen->show();
+        screen->cxDateEdit1->lineEdit()->setText(QStringLiteral("01/01/2026"));
+        screen->cxDateEdit2->lineEdit()->setText(QStringLiteral("31/01/2026"));
+        screen->ckMateriais->setChecked(true);
+        screen->ckServico->setChecked(true);
+    }
+    ~DemoPages() override
+    {
+        screen.reset();
+        LibraryApplication::setOnException({});
+        database.close();
+        hostdb::closeSession(host);
+    }
+
+    const report::PageDisplayList &produce(int grouping, bool detail, bool level, bool materials, const QString &name)
+    {
+        TF_RConsumoObjetoCusto &s = *screen;
+        s.CbDetalhe->setChecked(false);
+        s.group_opcao->setItemIndex(grouping);
+        s.cbFamilia->setChecked(level);
+        s.cbMaterial->setChecked(materials);
+        s.CbDetalhe->setChecked(detail);
+        s.findChild<QToolButton *>(QStringLiteral("B_Visualiza"))->click();
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        return pages[name];
+    }
+
+    static inline TempDir *dir = nullptr;
+    sqlite3 *host = nullptr;
+    db::Database database;
+    std::unique_ptr<TF_RConsumoObjetoCusto> screen;
+    QMap<QString, report::PageDisplayList> pages;
+    QStringList failures;
+};
+
+struct LayoutChoice
+{
+    const char *name;
+    int grouping;
+    bool detail, level, materials;
+};
+
+const LayoutChoice kLayouts[] = {
+    {"ppReport_FAnalitico", 0, true, true, true}, {"ppReport_FOM", 0, false, true, true},
+    {"ppReport_FO", 0, false, true, false},        {"ppReport_FM", 0, false, false, true},
+    {"ppReport_F", 0, false, false, false},         {"ppReport_OAnalitico", 1, true, true, true},
+    {"ppReport_OFM", 1, false, true, true},         {"ppReport_OF", 1, false, true, false},
+    {"ppReport_OM", 1, false, false, true},         {"ppReport_O", 1, false, false, false},
+};
+
+// Where a text's ink falls across the page: its width at its alignment, cut at its box if it clips.
+QPair<qreal, qreal> inkSpan(const DisplayText &t, report::TextMeasure &measure)
+{
+    const qreal width = measure.widthMm(t.text, t.font);
+    qreal left = t.rectMm.left();
+    if (t.alignment & Qt::AlignRight)
+        left = t.rectMm.right() - width;
+    else if (t.alignment & Qt::AlignHCenter)
+        left = t.rectMm.left() + (t.rectMm.width() - width) / 2;
+    qreal right = left + width;
+    if (t.clip) {
+        left = std::max(left, t.rectMm.left());
+        right = std::min(right, t.rectMm.right());
+    }
+    return {left, right};
+}
+
+QString where(const report::DisplayPage &page, const DisplayText &t)
+{
+    return QStringLiteral("page %1, %2 \"%3\"").arg(page.number).arg(t.source, t.text);
+}
+
+TEST_F(DemoPages, NoNumberIsCutAndNoTextLeavesThePrintableArea)
+{
+    report::TextMeasure measure;
+    // Some design boxes end a little past the right margin (the report code by 0.3 mm, the value
+    // column of ppReport_OAnalitico by 0.6 mm), still far from the paper's unprintable edge; a text
+    // that leaves the margins by more than a millimetre is off the page.
+    constexpr qreal margin = 6.35, tolerance = 0.01, marginTolerance = 1.0;
+    for (const LayoutChoice &c : kLayouts) {
+        const QString name = QString::fromLatin1(c.name);
+        const report::PageDisplayList &list = produce(c.grouping, c.detail, c.level, c.materials, name);
+        ASSERT_GT(list.pages.size(), 1) << c.name << ": the demo month fills pages";
+        const qreal right = list.pageSizeMm.width() - margin;
+        const qreal bottom = list.pageSizeMm.height() - margin;
+        QStringList cut, outside;
+        int numbers = 0;
+        for (const report::DisplayPage &page : list.pages) {
+            for (const DisplayText &t : page.texts) {
+                if (report::NumberFit::readsAsNumber(t.text)) {
+                    ++numbers;
+                    if (measure.widthMm(t.text, t.font) > t.rectMm.width() + tolerance)
+                        cut << where(page, t);
+                    EXPECT_GE(t.font.pointSize, report::NumberFit::minimumPointSize) << where(page, t).toStdString();
+                }
+                const auto [inkLeft, inkRight] = inkSpan(t, measure);
+                if (inkLeft < margin - marginTolerance || inkRight > right + marginTolerance
+                    || t.rectMm.top() < margin - marginTolerance || t.rectMm.bottom() > bottom + marginTolerance)
+                    outside << where(page, t);
+            }
+        }
+        EXPECT_GT(numbers, 0) << c.name;
+        EXPECT_TRUE(cut.isEmpty()) << c.name << " cut: " << cut.mid(0, 10).join("; ").toStdString();
+        EXPECT_TRUE(outside.isEmpty()) << c.name << " outside: " << outside.mid(0, 10).join("; ").toStdString();
+    }
+}
+
+TEST_F(DemoPages, GroupsKeepTheirHeadersAndFootersWithTheirLines)
+{
+    for (const LayoutChoice &c : kLayouts) {
+        const report::PageDisplayList &list =
+            produce(c.grouping, c.detail, c.level, c.materials, QString::fromLatin1(c.name));
+        const QStringList stranded = displaylist::strandedBands(list);
+        EXPECT_TRUE(stranded.isEmpty()) << c.name << ": " << stranded.join("; ").toStdString();
+    }
+}
+
+} // namespace
