@@ -78,6 +78,23 @@ void applyFilters(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
         s.rgp_Valor->setItemIndex(*f.valor);
 }
 
+// A database failure in the server's words for the user ("database is locked" says that another
+// user is writing), as the error dialog shows it; the original when the server cannot translate.
+QString inServerWords(const QString &message)
+{
+    try {
+        db::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        q.paramByName(QStringLiteral("1")).setAsString(message);
+        q.open();
+        const QString translated = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).asString();
+        return translated.trimmed().isEmpty() ? message : translated;
+    } catch (...) {
+        return message;
+    }
+}
+
 void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, const QString &csvFile)
 {
     layout.report().generate();
@@ -117,7 +134,7 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
             return ReportRunResult::refused(refusal);
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
     } catch (const db::DatabaseError &e) {
-        return ReportRunResult::failed(e.message());
+        return ReportRunResult::failed(inServerWords(e.message()));
     } catch (const std::exception &e) {
         return ReportRunResult::failed(QString::fromUtf8(e.what()));
     }
