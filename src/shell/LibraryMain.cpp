@@ -86,9 +86,11 @@ void load()
     ScreenPermission::setCheck(&TemPermissao);
     createLookupDialogs();
     // Error dialog: created after the lookup dialogs and before the data module, reused for every
-    // failure, destroyed by LibExit.
-    F_Erro = new TF_Erro;
-    g_application->adopt(F_Erro);
+    // failure, destroyed by LibExit. (Without widgets there is none, as there are no lookup dialogs.)
+    if (LibraryApplication::widgetsAvailable()) {
+        F_Erro = new TF_Erro;
+        g_application->adopt(F_Erro);
+    }
     g_moduleOwner = new QObject;
     // No window may open while the loader is still loading the library: a failure of the data
     // module's creation (an unreadable translation file) waits for the first request of a window.
