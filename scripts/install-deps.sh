@@ -8,6 +8,8 @@ packages=(
   libgtest-dev
   fonts-liberation2 fontconfig
   poppler-utils
+  libxlsxwriter-dev
+  unzip
 )
 missing=()
 for p in "${packages[@]}"; do

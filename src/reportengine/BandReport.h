@@ -4,6 +4,7 @@
 #include "PageDisplayList.h"
 #include "PageSource.h"
 #include "ReportContext.h"
+#include "ReportWalkVisitor.h"
 #include "RowSource.h"
 
 #include <functional>
@@ -46,6 +47,11 @@ public:
     void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override;
 
     const PageDisplayList &displayList() const { return m_pages; }
+
+    // Goes through the rows as generating does (same steps, groups, totals and captions) without
+    // laying out pages, for exports that rebuild the report's structure. False when cancelled;
+    // `progress` hears the rows walked so far.
+    bool walk(ReportWalkVisitor &visitor, const PageProgress &progress = {});
 
 private:
     Layout m_layout;
