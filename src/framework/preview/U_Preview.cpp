@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -140,6 +141,10 @@ void TF_Preview::buildToolBar()
                               QStringLiteral("Imprimir o relatório"),
                               QIcon::fromTheme(QStringLiteral("document-print"),
                                                style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    B_Exporta = toolBarButton(ToolBar1, "B_Exporta", QStringLiteral("E&xporta"),
+                              QStringLiteral("Salvar o relatório como planilha, PDF ou CSV"),
+                              QIcon::fromTheme(QStringLiteral("document-save-as"),
+                                               style()->standardIcon(QStyle::SP_DialogSaveButton)));
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -161,6 +166,7 @@ void TF_Preview::buildToolBar()
     row->setSpacing(0);
     row->addWidget(B_Sair);
     row->addWidget(B_Imprime);
+    row->addWidget(B_Exporta);
     row->addWidget(ToolButton7);
     row->addWidget(Panel4);
     row->addStretch(1);
@@ -255,6 +261,8 @@ void TF_Preview::buildPopupMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = menuEntry(PopupMenu1, "Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // No shortcut of its own: the menu's keys stay as they were.
+    Exporta1 = menuEntry(PopupMenu1, "Exporta1", QStringLiteral("Exporta ..."), QKeySequence());
     N1 = menuSeparator(PopupMenu1, "N1");
     Irparapgina1 = menuEntry(PopupMenu1, "Irparapgina1", QStringLiteral("Ir para página ..."),
                              QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -287,6 +295,8 @@ void TF_Preview::connectHandlers()
     guardedConnect(SpeedButton5, &QToolButton::clicked, this, &TF_Preview::SpeedButton5Click);
     guardedConnect(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
     guardedConnect(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
+    guardedConnect(B_Exporta, &QToolButton::clicked, this, &TF_Preview::B_ExportaClick);
+    guardedConnect(Exporta1, &QAction::triggered, this, &TF_Preview::Exporta1Click);
     guardedConnect(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
     guardedConnect(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
     guardedConnect(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
@@ -446,6 +456,16 @@ void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
 
 void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
 void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::Exporta1Click() { B_Exporta->click(); }
+
+void TF_Preview::B_ExportaClick()
+{
+    if (report::PageSource *pages = ppViewer1->report()) {
+        const QString file = m_export.run(*pages, this);
+        if (!file.isEmpty())
+            L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file)));
+    }
+}
 void TF_Preview::Imprime1Click() { B_Imprime->click(); }
 void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportExport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -31,10 +33,15 @@ public:
 
     bool Executed() const { return m_executed; }
 
+    // The kinds of file "Exporta" offers, first the one chosen by default; only PDF when none are set.
+    void setExportFormats(QVector<preview::ExportFormat> formats) { m_export.setFormats(std::move(formats)); }
+    preview::ReportExport &reportExport() { return m_export; }
+
     // Components, named as the window's objects.
     QFrame *ToolBar1;
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
+    QToolButton *B_Exporta;
     QFrame *ToolButton7;
     QFrame *Panel4;
     QFrame *Panel2;
@@ -52,6 +59,7 @@ public:
     QLabel *L_Status;
     QMenu *PopupMenu1;
     QAction *Imprime1;
+    QAction *Exporta1;
     QAction *N1;
     QAction *Irparapgina1;
     QAction *Zoom1;
@@ -71,6 +79,8 @@ public:
     void SpeedButton5Click();
     void SpeedButton6Click();
     void B_ImprimeClick();
+    void B_ExportaClick();
+    void Exporta1Click();
     void B_SairClick();
     void Imprime1Click();
     void Irparapgina1Click();
@@ -90,6 +100,7 @@ private:
     void connectHandlers();
 
     QFrame *m_toolBarEdge = nullptr;
+    preview::ReportExport m_export;
     bool m_executed = false;
 };
 
