@@ -42,9 +42,10 @@ QString joinedByLeft(QVector<DisplayText> texts)
     std::stable_sort(texts.begin(), texts.end(),
                      [](const DisplayText &a, const DisplayText &b) { return a.rectMm.left() < b.rectMm.left(); });
     QStringList parts;
+    // Captions may carry a leading space that the page never shows (" <Todas>").
     for (const DisplayText &t : texts)
-        if (!t.text.isEmpty())
-            parts.append(t.text);
+        if (const QString text = t.text.trimmed(); !text.isEmpty())
+            parts.append(text);
     return parts.join(u' ');
 }
 

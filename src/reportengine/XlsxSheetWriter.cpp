@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -19,10 +20,11 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-// Spreadsheet column widths count characters of the default font, about 1.9 mm each.
-double columnWidth(qreal widthMm)
+// Spreadsheet column widths count characters of the default font (11 points, where the pages print
+// 7 or 8): about 1.6 mm of page for each, and never narrower than the heading.
+double columnWidth(const ExportColumn &column)
 {
-    return std::max(6.0, widthMm / 1.9 + 1.0);
+    return std::max({6.0, column.widthMm / 1.6 + 2.0, double(column.heading.size()) + 3.0});
 }
 
 } // namespace
@@ -103,9 +105,18 @@ void XlsxSheetWriter::begin(const ReportWalkHead &head)
     check(workbook_set_properties(m_workbook, &properties));
     worksheet_outline_settings(m_sheet, LXW_TRUE, LXW_TRUE, LXW_FALSE, LXW_FALSE);
 
+    // Printed like the report: A4, as wide as the page, the column headings on every sheet.
+    worksheet_set_paper(m_sheet, 9);
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+
+    // The first column also holds the filter captions ("Valor Unitário Por:"): wide enough for them.
+    int captionWidth = 0;
+    for (const auto &line : head.captions)
+        captionWidth = std::max(captionWidth, int(line.first.size()) + 2);
     for (int c = 0; c < m_columns.size(); ++c) {
         const ExportColumn &column = m_columns[c];
-        check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), columnWidth(column.widthMm), nullptr));
+        const double width = std::max(columnWidth(column), c == 0 ? double(captionWidth) : 0.0);
+        check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
         // Dates print with a date pattern or, without one, as the short date.
         const bool datePattern = DisplayFormat::isDatePattern(column.format);
         m_dateFormats.append(format(false, SpreadsheetFormat::dateFormat(datePattern ? column.format : QString())));
@@ -141,6 +152,7 @@ void XlsxSheetWriter::begin(const ReportWalkHead &head)
                                      utf8(m_columns[c].heading).constData(), heading));
     }
     worksheet_freeze_panes(m_sheet, lxw_row_t(m_headingRow + 1), 0);
+    check(worksheet_repeat_rows(m_sheet, lxw_row_t(m_headingRow), lxw_row_t(m_headingRow)));
 }
 
 void XlsxSheetWriter::groupHeader(int level, const QString &label)
@@ -169,7 +181,11 @@ void XlsxSheetWriter::detail(const RowSource &rows, int row)
                            t.time().hour(), t.time().minute(), double(t.time().second())};
             check(worksheet_write_datetime(m_sheet, r, col, &d, m_dateFormats[c]));
         } else if (v.isNumber()) {
-            check(worksheet_write_number(m_sheet, r, col, v.toDouble(), m_detailFormats[c]));
+            // Codes have no display format: whole, never in the exponent form of a narrow column.
+            lxw_format *f = m_columns[c].format.isEmpty() && v.toDouble() == std::trunc(v.toDouble())
+                                ? format(false, QStringLiteral("0"))
+                                : m_detailFormats[c];
+            check(worksheet_write_number(m_sheet, r, col, v.toDouble(), f));
         } else {
             const QByteArray text = utf8(v.toString());
             if (!text.isEmpty())

@@ -14,8 +14,8 @@ OutlinePanel::OutlinePanel(QWidget *parent) : QTreeWidget(parent)
     setHeaderLabel(QStringLiteral("Estrutura do relatório"));
     setFocusPolicy(Qt::NoFocus);
     setUniformRowHeights(true);
-    setMinimumWidth(220);
-    setMaximumWidth(320);
+    setMinimumWidth(240);
+    setMaximumWidth(360);
     connect(this, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { emit pageChosen(item->data(0, pageRole).toInt() + 1); });
 }

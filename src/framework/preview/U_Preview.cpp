@@ -200,8 +200,10 @@ void TF_Preview::buildToolBar()
                                QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
                                QIcon::fromTheme(QStringLiteral("edit-find"),
                                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    for (QToolButton *toggle : {B_Estrutura, B_Miniaturas, B_Localiza})
+    for (QToolButton *toggle : {B_Estrutura, B_Miniaturas, B_Localiza}) {
         toggle->setCheckable(true);
+        toggle->setFixedSize(80, 50); // their captions are longer than the classic buttons'
+    }
     row->addWidget(ToolButton8);
     row->addWidget(B_Estrutura);
     row->addWidget(B_Miniaturas);
