@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace report {
 
@@ -105,7 +106,18 @@ QVector<ExportColumn> ReportWalk::columns() const
         }
         out.append(column);
     }
-    return out;
+    // Left to right as printed, whatever order the layout lists its fields in.
+    QVector<qreal> lefts;
+    for (const LayoutItem &field : m_layout.detail.items)
+        if (field.kind == LayoutItem::Kind::Field)
+            lefts.append(field.box.left());
+    QVector<int> order(out.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lefts[a] < lefts[b]; });
+    QVector<ExportColumn> sorted;
+    for (int i : order)
+        sorted.append(out[i]);
+    return sorted;
 }
 
 QVector<QPair<QString, QString>> ReportWalk::captionLines(int row)
