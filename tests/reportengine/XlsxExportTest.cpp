@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +248,46 @@ TEST_F(XlsxExportTest, CancelledOrFailedExportLeavesNoFileAndKeepsAnOldOne)
 
     EXPECT_FALSE(XlsxExporter::exportToFile(layout.report(), temp.file("no/such/folder/r.xlsx"), {}, &error));
     EXPECT_EQ(error, "Não foi possível gravar o arquivo " + temp.file("no/such/folder/r.xlsx") + ".");
+}
+
+// When a spreadsheet program is at hand, it recomputes every total of the workbook (made to
+// recompute on load) and must land on the values the pages print.
+TEST_F(XlsxExportTest, ASpreadsheetProgramRecomputesTheSameTotals)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "no spreadsheet program installed";
+    ReportLayout &layout = layouts->layout("ppReport_OAnalitico");
+    layout.setRowSource(reportRows(fixtureRows(true)));
+    const XlsxContents x = exported(layout);
+
+    const QString profile = temp.file("perfil");
+    QDir().mkpath(profile + "/user");
+    QFile settings(profile + "/user/registrymodifications.xcu");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+    settings.close();
+    QProcess convert;
+    convert.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
+                            "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76", "--outdir", temp.path(),
+                            temp.file("relatorio.xlsx")});
+    ASSERT_TRUE(convert.waitForFinished(120000));
+    QFile csv(temp.file("relatorio.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+
+    int checked = 0;
+    for (auto row = x.rows.begin(); row != x.rows.end(); ++row)
+        for (auto cell = row->begin(); cell != row->end(); ++cell) {
+            if (cell->formula.isEmpty())
+                continue;
+            const QString recomputed = lines.value(row.key()).split(';').value(cell.key());
+            EXPECT_NEAR(recomputed.toDouble(), cell->value.toDouble(), 0.005) << cell->formula.toStdString();
+            ++checked;
+        }
+    EXPECT_GT(checked, 10);
 }
