@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
+  qt6-translations-l10n
   libsqlite3-dev
   libgtest-dev
   fonts-liberation2 fontconfig

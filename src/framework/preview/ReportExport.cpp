@@ -3,10 +3,14 @@
 #include "ReportProgress.h"
 #include "reportengine/PdfExporter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <stdexcept>
 
@@ -15,8 +19,26 @@ namespace preview {
 QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
                          QWidget *parent)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exporta o relatório"), suggestedName,
-                                        filters.join(QStringLiteral(";;")), chosenFilter);
+    // Qt's own texts of the dialog (columns, places, the question before replacing a file) in
+    // Portuguese while it is open; the dialog's main captions are set below in any case.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+
+    QFileDialog dialog(parent, QStringLiteral("Exporta o relatório"), suggestedName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(*chosenFilter);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
 }
 
 ReportExport::ReportExport()
@@ -39,10 +61,12 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
     for (const ExportFormat &f : formats)
         filters.append(f.filter);
     QString chosenFilter = filters.first();
-    const QString suggested = QFileInfo(m_suggestedName).isRelative()
-                                  ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                        .filePath(m_suggestedName)
-                                  : m_suggestedName;
+    // A bare name lies in the documents folder, or in the home folder where there is none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString suggested = QFileInfo(m_suggestedName).isRelative() ? QDir(folder).filePath(m_suggestedName)
+                                                                      : m_suggestedName;
     QString fileName = m_fileStep(filters, &chosenFilter, suggested, parent);
     if (fileName.isEmpty())
         return {};
