@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace report {
 
@@ -46,16 +47,26 @@ bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, con
     QByteArray tempDir = QDir::tempPath().toLocal8Bit();
     options.tmpdir = tempDir.data();
     const QByteArray partPath = QFile::encodeName(part.fileName());
-    lxw_workbook *workbook = workbook_new_opt(partPath.constData(), &options);
-    if (!workbook)
+    // Closing also releases the workbook and its temporary files, so it runs whatever happens,
+    // also when a step of the report throws.
+    struct Workbook
+    {
+        lxw_workbook *handle;
+        ~Workbook()
+        {
+            if (handle)
+                workbook_close(handle);
+        }
+        lxw_error close() { return workbook_close(std::exchange(handle, nullptr)); }
+    } workbook{workbook_new_opt(partPath.constData(), &options)};
+    if (!workbook.handle)
         return failWith(errorMessage, cannotWrite(fileName));
 
-    XlsxSheetWriter writer(workbook);
+    XlsxSheetWriter writer(workbook.handle);
     const bool walked = report.walk(writer, progress);
     QString sheetError;
     const bool built = walked && writer.finish(&sheetError);
-    // Closing also releases the workbook, so it runs whatever happened.
-    const lxw_error closed = workbook_close(workbook);
+    const lxw_error closed = workbook.close();
     if (!walked)
         return failWith(errorMessage, QStringLiteral("Exportação cancelada."));
     if (!built)

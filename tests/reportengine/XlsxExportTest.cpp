@@ -250,6 +250,17 @@ TEST_F(XlsxExportTest, CancelledOrFailedExportLeavesNoFileAndKeepsAnOldOne)
     EXPECT_EQ(error, "Não foi possível gravar o arquivo " + temp.file("no/such/folder/r.xlsx") + ".");
 }
 
+TEST_F(XlsxExportTest, AFailingReportStepLeavesNoFileBehind)
+{
+    LayoutServices failing;
+    failing.usuario = []() -> QString { throw std::runtime_error("ORA-03113: end-of-file on communication channel"); };
+    ReportLayoutSet set(failing);
+    ReportLayout &layout = set.layout("ppReport_FOM");
+    layout.setRowSource(reportRows(fixtureRows(false)));
+    EXPECT_THROW(XlsxExporter::exportToFile(layout.report(), temp.file("r.xlsx")), std::runtime_error);
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // When a spreadsheet program is at hand, it recomputes every total of the workbook (made to
 // recompute on load) and must land on the values the pages print.
 TEST_F(XlsxExportTest, ASpreadsheetProgramRecomputesTheSameTotals)
