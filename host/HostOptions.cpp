@@ -39,6 +39,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             o.relatorioPdf = value();
         else if (a == QLatin1String("--relatorio-csv"))
             o.relatorioCsv = value();
+        else if (a == QLatin1String("--relatorio-xlsx"))
+            o.relatorioXlsx = value();
         else if (reportFilters.contains(a)) {
             const QString v = value();
             // One filter per line: a line break inside a value would forge another filter.
@@ -58,8 +60,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
         if (!o.error.isEmpty())
             break;
     }
-    if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty())
-        o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf.");
+    if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty() && o.relatorioXlsx.isEmpty())
+        o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf ou --relatorio-xlsx.");
     if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty() && (o.db.isEmpty() || o.usuario.isEmpty()))
         o.error = QStringLiteral("Informe --db e --usuario, ou --init-db, ou --demo-db.");
     return o;
@@ -70,6 +72,7 @@ QString HostOptions::usage()
     return QStringLiteral(
         "Uso: demo_host --db PASTA --usuario LOGIN [--empresa-sessao N] [--plugin ARQUIVO] [--check]\n"
         "     demo_host --db PASTA --usuario LOGIN --relatorio-pdf ARQUIVO [--relatorio-csv ARQUIVO]\n"
+        "               [--relatorio-xlsx ARQUIVO] (ou só --relatorio-xlsx ARQUIVO)\n"
         "               [--empresa N] [--data-inicial dd/mm/aaaa] [--data-final dd/mm/aaaa]\n"
         "               [--familia N] [--grupo N] [--material N] [--almoxarifado N]\n"
         "               [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"

@@ -16,10 +16,14 @@ struct HostOptions
     bool check = false;   // --check: bind the library, report what ran and exit (no window)
     QString relatorioPdf; // --relatorio-pdf FILE: write the report to this PDF without a window
     QString relatorioCsv; // --relatorio-csv FILE: and its rows to this CSV
+    QString relatorioXlsx; // --relatorio-xlsx FILE: the report with its groups and totals to this workbook
     QStringList filtros;  // the report's filters as "name=value" lines, in the order given
     QString error;        // set when the command line is wrong
 
-    bool batch() const { return !relatorioPdf.isEmpty() || !relatorioCsv.isEmpty() || !filtros.isEmpty(); }
+    bool batch() const
+    {
+        return !relatorioPdf.isEmpty() || !relatorioCsv.isEmpty() || !relatorioXlsx.isEmpty() || !filtros.isEmpty();
+    }
 
     static HostOptions parse(const QStringList &arguments);
     static QString usage();

@@ -22,7 +22,7 @@ PluginLibrary::PluginLibrary(const QString &path)
     m_exReport = reinterpret_cast<ExFRConsumoObjetoCustoFn>(symbol(plugin::ExFRConsumoObjetoCustoName));
     m_libExit = reinterpret_cast<LibExitFn>(symbol(plugin::LibExitName));
     m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
-    m_exReportFile = reinterpret_cast<ExRConsumoObjetoCustoArquivoFn>(symbol(plugin::ExRConsumoObjetoCustoArquivoName));
+    m_exReportFile = reinterpret_cast<ExRConsumoObjetoCustoArquivosFn>(symbol(plugin::ExRConsumoObjetoCustoArquivosName));
 }
 
 PluginLibrary::~PluginLibrary()
@@ -60,10 +60,11 @@ bool PluginLibrary::exFRConsumoObjetoCusto(bool modal, QString *error)
 }
 
 int PluginLibrary::exRConsumoObjetoCustoArquivo(const QStringList &filtros, const QString &pdfFile,
-                                                const QString &csvFile, QString *message)
+                                                const QString &csvFile, const QString &xlsxFile, QString *message)
 {
     const int status = m_exReportFile(filtros.join(QLatin1Char('\n')).toUtf8().constData(),
-                                      pdfFile.toUtf8().constData(), csvFile.toUtf8().constData());
+                                      pdfFile.toUtf8().constData(), csvFile.toUtf8().constData(),
+                                      xlsxFile.toUtf8().constData());
     if (status != plugin::Ok && message)
         *message = QString::fromUtf8(m_lastError());
     return status;

@@ -19,8 +19,9 @@ public:
     bool exFRConsumoObjetoCusto(bool modal, QString *error);
     // The report written to files without a window: plugin::Ok, plugin::Refused (a validation of the
     // run refused the filters; `message` is its text) or plugin::Failed (`message` says why).
+    // Empty file names write no such file; a PDF or a workbook must be asked for.
     int exRConsumoObjetoCustoArquivo(const QStringList &filtros, const QString &pdfFile, const QString &csvFile,
-                                     QString *message);
+                                     const QString &xlsxFile, QString *message);
     bool libExit(QString *error);
     void unload();
 
@@ -33,6 +34,6 @@ private:
     DBSyncFn m_dbSync = nullptr;
     ExFRConsumoObjetoCustoFn m_exReport = nullptr;
     LibExitFn m_libExit = nullptr;
-    ExRConsumoObjetoCustoArquivoFn m_exReportFile = nullptr;
+    ExRConsumoObjetoCustoArquivosFn m_exReportFile = nullptr;
     LibUltimoErroFn m_lastError = nullptr;
 };

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev
   fonts-liberation2 fontconfig
   poppler-utils
+  libxlsxwriter-dev
+  unzip
 )
 # The tests also build with clang's sanitizers and fuzz the parsers with libFuzzer.
 if [ "${1:-}" = "tests" ]; then

@@ -2,6 +2,7 @@
 
 #include "PagePainter.h"
 #include "Paginator.h"
+#include "ReportWalk.h"
 #include "VectorRowSource.h"
 
 #include <algorithm>
@@ -79,6 +80,15 @@ bool BandReport::generate(const PageProgress &progress)
     Paginator paginator(m_layout, rows, m_context);
     m_generated = paginator.run(m_pages, progress);
     return m_generated;
+}
+
+bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
+{
+    if (m_beforePrint)
+        m_beforePrint();
+    m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
+    static const VectorRowSource noRows;
+    return ReportWalk(m_layout, m_rows ? *m_rows : noRows, m_context).run(visitor, progress);
 }
 
 void BandReport::paintPage(int pageIndex, QPainter &painter, const QRectF &target) const

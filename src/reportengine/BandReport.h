@@ -4,6 +4,7 @@
 #include "PageDisplayList.h"
 #include "PageSource.h"
 #include "ReportContext.h"
+#include "ReportWalkVisitor.h"
 #include "RowSource.h"
 
 #include <functional>
@@ -49,6 +50,11 @@ public:
     // The name offered for the printed document and its file, e.g. the report and its period.
     void setDocumentName(const QString &name) { m_documentName = name; }
     QString documentName() const override { return m_documentName; }
+
+    // Goes through the rows as generating does (same steps, groups, totals and captions) without
+    // laying out pages, for exports that rebuild the report's structure. False when cancelled;
+    // `progress` hears the rows walked so far.
+    bool walk(ReportWalkVisitor &visitor, const PageProgress &progress = {});
 
 private:
     Layout m_layout;

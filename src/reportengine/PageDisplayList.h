@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayPage.h"
+#include "GroupMark.h"
 
 #include <QSizeF>
 #include <QVector>
@@ -12,6 +13,7 @@ struct PageDisplayList
 {
     QSizeF pageSizeMm{210, 297};
     QVector<DisplayPage> pages;
+    QVector<GroupMark> groupMarks; // the preview's outline
 };
 
 } // namespace report

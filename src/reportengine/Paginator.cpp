@@ -142,6 +142,7 @@ void Paginator::placeGroupHeader(int level, int row)
     if (m_context.beforeGroupHeader)
         m_context.beforeGroupHeader(level);
     place(group.header, {BandRef::Kind::GroupHeader, level}, row, level);
+    m_out->groupMarks.append({level, int(m_out->pages.size()) - 1, m_y - group.header.height});
     m_openGroups = level + 1;
 }
 

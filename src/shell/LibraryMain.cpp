@@ -164,13 +164,14 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
     screen->ShowModal();
 }
 
-QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile)
+QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile,
+                                     const QString &xlsxFile)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
     LibraryApplication::requireWidgets(); // the screen is filled, though never shown
     const report::ReportRunResult result =
-        report::ReportBatch::run(report::ReportBatchFilters::parse(filtros), pdfFile, csvFile);
+        report::ReportBatch::run(report::ReportBatchFilters::parse(filtros), pdfFile, csvFile, xlsxFile);
     if (result.status == report::ReportRunResult::Status::Failed)
         throw std::runtime_error(result.message.toStdString());
     return result.status == report::ReportRunResult::Status::Refused ? result.message : QString();

@@ -23,7 +23,8 @@ void dbSync(sqlite3 *hostConnection);
 void exFRConsumoObjetoCusto(std::uintptr_t modal);
 // The report written to files without showing the screen. Returns the validation message when the
 // run refused the filters (empty when the files were written); throws on any other failure.
-QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile);
+QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfFile, const QString &csvFile,
+                                     const QString &xlsxFile = {});
 void libExit();
 LibraryApplication *application();
 } // namespace LibraryMain

@@ -15,6 +15,10 @@ typedef const char *(*LibUltimoErroFn)();
 // (see report::ReportBatchFilters); `csvFile` may be null or empty. Returns Refused when a validation
 // of the report run refused the filters: LibUltimoErro then holds that validation's message alone.
 typedef int (*ExRConsumoObjetoCustoArquivoFn)(const char *filtros, const char *pdfFile, const char *csvFile);
+// The same with a workbook of the chosen layout (groups, subtotals, grand total) as well or instead:
+// `pdfFile` or `xlsxFile` may be null or empty, not both.
+typedef int (*ExRConsumoObjetoCustoArquivosFn)(const char *filtros, const char *pdfFile, const char *csvFile,
+                                               const char *xlsxFile);
 }
 
 namespace plugin {
@@ -25,5 +29,6 @@ constexpr const char *DBSyncName = "DBSync";
 constexpr const char *ExFRConsumoObjetoCustoName = "Ex_F_RConsumoObjetoCusto";
 constexpr const char *LibExitName = "LibExit";
 constexpr const char *ExRConsumoObjetoCustoArquivoName = "Ex_RConsumoObjetoCustoArquivo";
+constexpr const char *ExRConsumoObjetoCustoArquivosName = "Ex_RConsumoObjetoCustoArquivos";
 constexpr const char *LibUltimoErroName = "LibUltimoErro";
 } // namespace plugin

@@ -32,18 +32,25 @@ TALVO_EXPORT int Ex_F_RConsumoObjetoCusto(std::uintptr_t, std::uintptr_t modal)
     return ExportGuard::runExport([&] { LibraryMain::exFRConsumoObjetoCusto(modal); });
 }
 
-TALVO_EXPORT int Ex_RConsumoObjetoCustoArquivo(const char *filtros, const char *pdfFile, const char *csvFile)
+TALVO_EXPORT int Ex_RConsumoObjetoCustoArquivos(const char *filtros, const char *pdfFile, const char *csvFile,
+                                                const char *xlsxFile)
 {
     QString refusal;
     const int status = ExportGuard::runExport([&] {
         refusal = LibraryMain::exRConsumoObjetoCustoArquivo(QString::fromUtf8(filtros ? filtros : ""),
                                                              QString::fromUtf8(pdfFile ? pdfFile : ""),
-                                                             QString::fromUtf8(csvFile ? csvFile : ""));
+                                                             QString::fromUtf8(csvFile ? csvFile : ""),
+                                                             QString::fromUtf8(xlsxFile ? xlsxFile : ""));
     });
     if (status != plugin::Ok || refusal.isEmpty())
         return status;
     ExportGuard::keepError(refusal.toUtf8().constData());
     return plugin::Refused;
+}
+
+TALVO_EXPORT int Ex_RConsumoObjetoCustoArquivo(const char *filtros, const char *pdfFile, const char *csvFile)
+{
+    return Ex_RConsumoObjetoCustoArquivos(filtros, pdfFile, csvFile, nullptr);
 }
 
 TALVO_EXPORT int LibExit()

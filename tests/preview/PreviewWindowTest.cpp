@@ -286,6 +286,46 @@ TEST_F(PreviewWindow, PrintsThePagesToAPdfFile)
     EXPECT_EQ(source.generateCalls, 1);
 }
 
+TEST_F(PreviewWindow, ExportSavesTheKindPickedAddsItsSuffixAndReportsFailures)
+{
+    TempDir temp;
+    QStringList offered;
+    QString answer = temp.file(QStringLiteral("relatorio"));
+    QString picked = QStringLiteral("Texto (*.txt)");
+    form.reportExport().setFileStep([&](const QStringList &filters, QString *chosen, const QString &, QWidget *) {
+        offered = filters;
+        *chosen = picked;
+        return answer;
+    });
+    QStringList written;
+    form.setExportFormats(
+        {preview::ReportExport::pdfFormat(source),
+         {QStringLiteral("Texto (*.txt)"), QStringLiteral("txt"), QStringLiteral("%1"),
+          [&](const QString &file, const report::PageProgress &, QString *error) {
+              written << file;
+              *error = QStringLiteral("Disco cheio.");
+              return !file.contains(u"cheio");
+          }}});
+
+    QTest::mouseClick(form.B_Exporta, Qt::LeftButton);
+    EXPECT_EQ(offered, (QStringList{"Documento PDF (*.pdf)", "Texto (*.txt)"}));
+    EXPECT_EQ(written, QStringList{answer + ".txt"});
+    EXPECT_EQ(form.L_Status->text(), "Relatório exportado para " + answer + ".txt");
+
+    answer = temp.file(QStringLiteral("paginas.pdf")); // the suffix typed wins over the kind picked
+    form.Exporta1->trigger();
+    EXPECT_EQ(PdfInfo::of(answer).pages, 10);
+
+    answer = temp.file(QStringLiteral("cheio.txt"));
+    QTest::mouseClick(form.B_Exporta, Qt::LeftButton);
+    EXPECT_EQ(failures, QStringList{"Disco cheio."});
+
+    answer.clear(); // the dialog cancelled
+    QTest::mouseClick(form.B_Exporta, Qt::LeftButton);
+    EXPECT_EQ(written.size(), 2);
+    EXPECT_EQ(failures.size(), 1);
+}
+
 TEST(PreviewExecute, RunsModallyUntilClosed)
 {
     FakePageSource source(2);

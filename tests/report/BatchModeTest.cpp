@@ -83,6 +83,29 @@ TEST_F(BatchMode, WritesThePdfAndTheQueryRowsAsCsv)
                         "01/01/2026 00:00:00;31/01/2026 00:00:00;;10/01/2026 00:00:00");
 }
 
+TEST_F(BatchMode, WritesTheWorkbookAloneOrBesideThePdf)
+{
+    const QString xlsx = out.file("relatorio.xlsx");
+    QProcess p;
+    p.start(QStringLiteral(DEMO_HOST), QStringList{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-xlsx", xlsx} + January);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "Relatório gravado em " + xlsx);
+    EXPECT_FALSE(QFile::exists(pdf()));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sheet.contains("Família: 10 - Elétricos")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<t>Cabo</t>"));
+    EXPECT_TRUE(sheet.contains("SUBTOTAL(9,"));
+
+    const HostRun both = demoHost(January + QStringList{"--relatorio-xlsx", xlsx}, false);
+    ASSERT_EQ(both.status, 0) << both.err.toStdString();
+    EXPECT_EQ(both.out.trimmed(), "Relatório gravado em " + pdf() + " e " + xlsx);
+    EXPECT_TRUE(QFile::exists(pdf()));
+}
+
 TEST_F(BatchMode, FiltersReachTheSameRunAsOnScreen)
 {
     const HostRun run = demoHost(January + QStringList{"--agrupamento", "objeto", "--detalhes", "1", "--objeto-custo", "1",

@@ -52,6 +52,7 @@ int PageViewer::pageCount() const
 void PageViewer::clearPage()
 {
     m_pageNo = 0;
+    m_highlightPageNo = 0;
     m_pageImage = QPixmap();
     m_imagePageNo = 0;
     updateLayout();
@@ -155,6 +156,45 @@ QRect PageViewer::pageRect() const
     return m_layout.pageRect(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+void PageViewer::showHighlight(int absolutePageNo, const QRectF &rectMm)
+{
+    m_highlightPageNo = absolutePageNo;
+    m_highlightMm = rectMm;
+    gotoPage(absolutePageNo);
+    // Into sight with some room around it: a third of the way down, and near the left when wide.
+    const QRect mark = highlightRect();
+    const QRect view = viewport()->rect();
+    if (!view.contains(mark)) {
+        QScrollBar *vertical = verticalScrollBar();
+        QScrollBar *horizontal = horizontalScrollBar();
+        if (mark.top() < view.top() || mark.bottom() > view.bottom())
+            vertical->setValue(vertical->value() + mark.top() - view.height() / 3);
+        if (mark.left() < view.left() || mark.right() > view.right())
+            horizontal->setValue(horizontal->value() + mark.left() - view.width() / 4);
+    }
+    viewport()->update();
+}
+
+void PageViewer::clearHighlight()
+{
+    m_highlightPageNo = 0;
+    viewport()->update();
+}
+
+QRect PageViewer::highlightRect() const
+{
+    if (m_highlightPageNo <= 0 || m_highlightPageNo != m_pageNo || !m_source)
+        return {};
+    const QRect page = pageRect();
+    const QSizeF mm = m_source->pageSizeMm(m_pageNo - 1);
+    const qreal sx = page.width() / mm.width();
+    const qreal sy = page.height() / mm.height();
+    return QRectF(page.x() + m_highlightMm.x() * sx, page.y() + m_highlightMm.y() * sy, m_highlightMm.width() * sx,
+                  m_highlightMm.height() * sy)
+        .toAlignedRect()
+        .adjusted(-2, -1, 2, 1);
+}
+
 void PageViewer::setStatus(const QString &status)
 {
     if (status == m_status)
@@ -252,6 +292,13 @@ void PageViewer::paintEvent(QPaintEvent *)
     painter.drawPixmap(page.topLeft(), m_pageImage);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(page.adjusted(0, 0, -1, -1));
+
+    if (const QRect mark = highlightRect(); !mark.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(mark, QColor(255, 200, 0, 90));
+        painter.setPen(QPen(QColor(230, 120, 0), 1.5));
+        painter.drawRect(mark);
+    }
 }
 
 } // namespace preview

@@ -56,6 +56,13 @@ public:
     // The page in viewport coordinates.
     QRect pageRect() const;
 
+    // Marks a stretch of a page (a text found), in millimetres from the page corner: shows that
+    // page and scrolls the mark into sight. The mark stays until cleared or another is set.
+    void showHighlight(int absolutePageNo, const QRectF &rectMm);
+    void clearHighlight();
+    // The mark in viewport coordinates; empty when the page shown carries none.
+    QRect highlightRect() const;
+
 signals:
     void pageChanged();
     void statusChanged();
@@ -89,6 +96,9 @@ private:
     QPixmap m_pageImage;
     int m_imagePageNo = 0;
     bool m_renderFailed = false;
+
+    int m_highlightPageNo = 0;
+    QRectF m_highlightMm;
 };
 
 } // namespace preview

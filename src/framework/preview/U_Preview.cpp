@@ -1,13 +1,19 @@
 #include "U_Preview.h"
 
 #include "MenuShortcutFilter.h"
+#include "OutlinePanel.h"
+#include "SearchBar.h"
+#include "ThumbnailStrip.h"
 #include "PageNumberFromValue.h"
 #include "PageViewer.h"
 #include "framework/Guard.h"
 #include "framework/TNumEdit.h"
+#include "reportengine/BandReport.h"
+#include "reportengine/GroupOutline.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -115,15 +121,24 @@ TF_Preview::TF_Preview(QWidget *parent)
     buildToolBar();
     ppViewer1 = new preview::PageViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    buildAids();
     buildStatusBar();
     buildPopupMenu();
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(Outline1);
+    body->addWidget(Thumbnails1);
+    body->addWidget(ppViewer1, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(m_toolBarEdge);
-    layout->addWidget(ppViewer1, 1);
+    layout->addLayout(body, 1);
+    layout->addWidget(SearchBar1);
     layout->addWidget(Panel1);
 
     connectHandlers();
@@ -145,6 +160,8 @@ void TF_Preview::buildToolBar()
     B_Sair = toolBarButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), glyph("sair"));
     B_Imprime = toolBarButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
                               QStringLiteral("Imprimir o relatório"), glyph("imprime"));
+    B_Exporta = toolBarButton(ToolBar1, "B_Exporta", QStringLiteral("E&xporta"),
+                              QStringLiteral("Salvar o relatório como planilha, PDF ou CSV"), glyph("exporta"));
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -166,8 +183,34 @@ void TF_Preview::buildToolBar()
     row->setSpacing(0);
     row->addWidget(B_Sair);
     row->addWidget(B_Imprime);
+    row->addWidget(B_Exporta);
     row->addWidget(ToolButton7);
     row->addWidget(Panel4);
+
+    // The navigation aids: panels beside the pages and the search box, shown on demand.
+    ToolButton8 = new QFrame(ToolBar1);
+    ToolButton8->setObjectName(QStringLiteral("ToolButton8"));
+    ToolButton8->setFrameShape(QFrame::VLine);
+    ToolButton8->setFrameShadow(QFrame::Sunken);
+    ToolButton8->setFixedSize(8, 50);
+    B_Estrutura = toolBarButton(ToolBar1, "B_Estrutura", QStringLiteral("Es&trutura"),
+                                QStringLiteral("Mostrar ou ocultar os grupos do relatório"),
+                                style()->standardIcon(QStyle::SP_FileDialogListView));
+    B_Miniaturas = toolBarButton(ToolBar1, "B_Miniaturas", QStringLiteral("Mi&niaturas"),
+                                 QStringLiteral("Mostrar ou ocultar as miniaturas das páginas"),
+                                 style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Localiza = toolBarButton(ToolBar1, "B_Localiza", QStringLiteral("&Localiza"),
+                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
+                               QIcon::fromTheme(QStringLiteral("edit-find"),
+                                                style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    for (QToolButton *toggle : {B_Estrutura, B_Miniaturas, B_Localiza}) {
+        toggle->setCheckable(true);
+        toggle->setFixedSize(80, 50); // their captions are longer than the classic buttons'
+    }
+    row->addWidget(ToolButton8);
+    row->addWidget(B_Estrutura);
+    row->addWidget(B_Miniaturas);
+    row->addWidget(B_Localiza);
     row->addStretch(1);
 
     // The strip's bottom edge line.
@@ -240,6 +283,28 @@ QFrame *TF_Preview::buildZoom()
     return Panel3;
 }
 
+void TF_Preview::buildAids()
+{
+    Outline1 = new preview::OutlinePanel(this);
+    Outline1->hide();
+    Thumbnails1 = new preview::ThumbnailStrip(this);
+    Thumbnails1->hide();
+    SearchBar1 = new preview::SearchBar(this);
+    SearchBar1->hide();
+
+    const auto windowAction = [this](const char *name, const QString &text, const QKeySequence &keys) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        addAction(action);
+        return action;
+    };
+    Localiza1 = windowAction("Localiza1", QStringLiteral("Localizar"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizaProxima1 = windowAction("LocalizaProxima1", QStringLiteral("Próxima ocorrência"), QKeySequence(Qt::Key_F3));
+    LocalizaAnterior1 = windowAction("LocalizaAnterior1", QStringLiteral("Ocorrência anterior"),
+                                     QKeySequence(Qt::SHIFT | Qt::Key_F3));
+}
+
 void TF_Preview::buildStatusBar()
 {
     Panel1 = new QFrame(this);
@@ -263,6 +328,8 @@ void TF_Preview::buildPopupMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = menuEntry(PopupMenu1, "Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // No shortcut of its own: the menu's keys stay as they were.
+    Exporta1 = menuEntry(PopupMenu1, "Exporta1", QStringLiteral("Exporta ..."), QKeySequence());
     N1 = menuSeparator(PopupMenu1, "N1");
     Irparapgina1 = menuEntry(PopupMenu1, "Irparapgina1", QStringLiteral("Ir para página ..."),
                              QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -273,7 +340,7 @@ void TF_Preview::buildPopupMenu()
     // As the window's context menu its keys work wherever the focus is inside the window.
     const QList<QAction *> entries{Imprime1, Irparapgina1, Zoom1, Sair1};
     addActions(entries);
-    auto *filter = new preview::MenuShortcutFilter(entries, this);
+    auto *filter = new preview::MenuShortcutFilter(entries + QList<QAction *>{Localiza1, LocalizaProxima1, LocalizaAnterior1}, this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(filter);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -295,7 +362,20 @@ void TF_Preview::connectHandlers()
     guardedConnect(SpeedButton5, &QToolButton::clicked, this, &TF_Preview::SpeedButton5Click);
     guardedConnect(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
     guardedConnect(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
+    guardedConnect(B_Exporta, &QToolButton::clicked, this, &TF_Preview::B_ExportaClick);
+    guardedConnect(Exporta1, &QAction::triggered, this, &TF_Preview::Exporta1Click);
     guardedConnect(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
+    guardedConnect(B_Estrutura, &QToolButton::clicked, this, &TF_Preview::B_EstruturaClick);
+    guardedConnect(B_Miniaturas, &QToolButton::clicked, this, &TF_Preview::B_MiniaturasClick);
+    guardedConnect(B_Localiza, &QToolButton::clicked, this, &TF_Preview::B_LocalizaClick);
+    guardedConnect(Localiza1, &QAction::triggered, this, &TF_Preview::Localiza1Click);
+    guardedConnect(SearchBar1, &preview::SearchBar::closeRequested, this, &TF_Preview::SearchBar1Close);
+    guardedConnect(LocalizaProxima1, &QAction::triggered, this, &TF_Preview::LocalizaProxima1Click);
+    guardedConnect(LocalizaAnterior1, &QAction::triggered, this, &TF_Preview::LocalizaAnterior1Click);
+    guardedConnect(SearchBar1, &preview::SearchBar::findNext, this, &TF_Preview::LocalizaProxima1Click);
+    guardedConnect(SearchBar1, &preview::SearchBar::findPrevious, this, &TF_Preview::LocalizaAnterior1Click);
+    guardedConnect(Outline1, &preview::OutlinePanel::pageChosen, this, &TF_Preview::AidsPageChosen);
+    guardedConnect(Thumbnails1, &preview::ThumbnailStrip::pageChosen, this, &TF_Preview::AidsPageChosen);
     guardedConnect(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
     guardedConnect(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
     guardedConnect(Zoom1, &QAction::triggered, this, &TF_Preview::Zoom1Click);
@@ -305,6 +385,17 @@ void TF_Preview::connectHandlers()
 void TF_Preview::setReport(report::PageSource &report)
 {
     ppViewer1->setReport(&report);
+    refreshAids();
+}
+
+void TF_Preview::refreshAids()
+{
+    const auto *band = dynamic_cast<const report::BandReport *>(ppViewer1->report());
+    m_pages = band && band->isGenerated() ? &band->displayList() : nullptr;
+    m_search.setPages(m_pages);
+    ppViewer1->clearHighlight();
+    Outline1->setEntries(m_pages ? report::GroupOutline::entries(*m_pages) : QVector<report::OutlineEntry>{});
+    Thumbnails1->setSource(ppViewer1->report());
 }
 
 void TF_Preview::Execute(report::PageSource &report)
@@ -352,8 +443,10 @@ void TF_Preview::NumEdit1Enter()
         ppViewer1->generate();
     } catch (...) {
         m_executed = false;
+        refreshAids();
         throw;
     }
+    refreshAids();
 }
 
 void TF_Preview::NumEdit1Exit()
@@ -440,6 +533,8 @@ void TF_Preview::AdrockComboBox1Change()
 void TF_Preview::ppViewer1PageChange()
 {
     NumEdit1->setValue(ppViewer1->absolutePageNo());
+    if (Thumbnails1->isVisible())
+        Thumbnails1->setCurrentPage(ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange()
@@ -454,6 +549,82 @@ void TF_Preview::SpeedButton6Click() { ppViewer1->lastPage(); }
 
 void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
 void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::Exporta1Click() { B_Exporta->click(); }
+
+void TF_Preview::B_EstruturaClick() { Outline1->setVisible(B_Estrutura->isChecked()); }
+
+void TF_Preview::B_MiniaturasClick()
+{
+    Thumbnails1->setVisible(B_Miniaturas->isChecked());
+    if (Thumbnails1->isVisible())
+        Thumbnails1->setCurrentPage(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::B_LocalizaClick()
+{
+    if (B_Localiza->isChecked()) {
+        SearchBar1->open();
+    } else {
+        SearchBar1->hide();
+        ppViewer1->clearHighlight();
+    }
+}
+
+void TF_Preview::Localiza1Click()
+{
+    B_Localiza->setChecked(true);
+    B_LocalizaClick();
+}
+
+void TF_Preview::SearchBar1Close()
+{
+    B_Localiza->setChecked(false);
+    B_LocalizaClick();
+}
+
+void TF_Preview::LocalizaProxima1Click()
+{
+    if (SearchBar1->text().isEmpty()) {
+        B_Localiza->setChecked(true);
+        SearchBar1->open();
+        return;
+    }
+    showFound(m_search.next(SearchBar1->text()));
+}
+
+void TF_Preview::LocalizaAnterior1Click()
+{
+    if (SearchBar1->text().isEmpty()) {
+        B_Localiza->setChecked(true);
+        SearchBar1->open();
+        return;
+    }
+    showFound(m_search.previous(SearchBar1->text()));
+}
+
+void TF_Preview::showFound(const std::optional<report::TextMatch> &match)
+{
+    if (match && m_pages)
+        ppViewer1->showHighlight(match->page + 1, report::TextSearch::matchRectMm(*m_pages, *match));
+    else
+        ppViewer1->clearHighlight();
+    // After the viewer's own page status, which moving to the occurrence's page has just set.
+    L_Status->setText(m_search.status());
+}
+
+void TF_Preview::AidsPageChosen(int absolutePageNo)
+{
+    ppViewer1->gotoPage(absolutePageNo);
+}
+
+void TF_Preview::B_ExportaClick()
+{
+    if (report::PageSource *pages = ppViewer1->report()) {
+        const QString file = m_export.run(*pages, this);
+        if (!file.isEmpty())
+            L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file)));
+    }
+}
 void TF_Preview::Imprime1Click() { B_Imprime->click(); }
 void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
 void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PreviewSearch.h"
+#include "ReportExport.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -12,7 +15,12 @@ class QToolButton;
 class TNumEdit;
 
 namespace report { class PageSource; }
-namespace preview { class PageViewer; }
+namespace preview {
+class OutlinePanel;
+class PageViewer;
+class SearchBar;
+class ThumbnailStrip;
+} // namespace preview
 
 // The report preview: shows a generated report page by page, moves through its pages, jumps to a
 // typed page, zooms, prints and closes. Created for one report run, shown once, then released.
@@ -31,11 +39,20 @@ public:
 
     bool Executed() const { return m_executed; }
 
+    // The kinds of file "Exporta" offers, first the one chosen by default; only PDF when none are set.
+    void setExportFormats(QVector<preview::ExportFormat> formats) { m_export.setFormats(std::move(formats)); }
+    preview::ReportExport &reportExport() { return m_export; }
+
     // Components, named as the window's objects.
     QFrame *ToolBar1;
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
+    QToolButton *B_Exporta;
     QFrame *ToolButton7;
+    QFrame *ToolButton8;
+    QToolButton *B_Estrutura;
+    QToolButton *B_Miniaturas;
+    QToolButton *B_Localiza;
     QFrame *Panel4;
     QFrame *Panel2;
     QLabel *Label2;
@@ -48,15 +65,23 @@ public:
     QLabel *Label3;
     QComboBox *AdrockComboBox1;
     preview::PageViewer *ppViewer1;
+    preview::OutlinePanel *Outline1;
+    preview::ThumbnailStrip *Thumbnails1;
+    preview::SearchBar *SearchBar1;
     QFrame *Panel1;
     QLabel *L_Status;
     QMenu *PopupMenu1;
     QAction *Imprime1;
+    QAction *Exporta1;
     QAction *N1;
     QAction *Irparapgina1;
     QAction *Zoom1;
     QAction *N3;
     QAction *Sair1;
+    // The search keys, window-wide like the menu's: Ctrl+F, F3, Shift+F3.
+    QAction *Localiza1;
+    QAction *LocalizaProxima1;
+    QAction *LocalizaAnterior1;
 
     // Handlers.
     void FormShow();
@@ -71,11 +96,21 @@ public:
     void SpeedButton5Click();
     void SpeedButton6Click();
     void B_ImprimeClick();
+    void B_ExportaClick();
+    void Exporta1Click();
     void B_SairClick();
     void Imprime1Click();
     void Irparapgina1Click();
     void Zoom1Click();
     void Sair1Click();
+    void B_EstruturaClick();
+    void B_MiniaturasClick();
+    void B_LocalizaClick();
+    void Localiza1Click();
+    void SearchBar1Close();
+    void LocalizaProxima1Click();
+    void LocalizaAnterior1Click();
+    void AidsPageChosen(int absolutePageNo);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,9 +122,16 @@ private:
     QFrame *buildZoom();
     void buildStatusBar();
     void buildPopupMenu();
+    void buildAids();
     void connectHandlers();
+    // After generating: the outline, thumbnails and search follow the new pages.
+    void refreshAids();
+    void showFound(const std::optional<report::TextMatch> &match);
 
     QFrame *m_toolBarEdge = nullptr;
+    preview::ReportExport m_export;
+    preview::PreviewSearch m_search;
+    const report::PageDisplayList *m_pages = nullptr;
     bool m_executed = false;
 };
 

@@ -14,6 +14,7 @@
 #include "report/layouts/ReportLayout.h"
 #include "reportengine/PdfExporter.h"
 #include "reportengine/QueryRowSource.h"
+#include "reportengine/XlsxExporter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -95,11 +96,16 @@ QString inServerWords(const QString &message)
     }
 }
 
-void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, const QString &csvFile)
+void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, const QString &csvFile,
+                const QString &xlsxFile)
 {
-    layout.report().generate();
     QString error;
-    if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+    if (!pdfFile.isEmpty()) {
+        layout.report().generate();
+        if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+            throw std::runtime_error(error.toStdString());
+    }
+    if (!xlsxFile.isEmpty() && !XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error))
         throw std::runtime_error(error.toStdString());
     if (!csvFile.isEmpty())
         ReportCsvWriter::write(QueryRowSource(&query), csvFile);
@@ -107,16 +113,17 @@ void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, 
 
 } // namespace
 
-ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QString &pdfFile, const QString &csvFile)
+ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QString &pdfFile, const QString &csvFile,
+                                 const QString &xlsxFile)
 {
-    if (pdfFile.isEmpty())
-        return ReportRunResult::failed(QStringLiteral("Informe o arquivo PDF do relatório."));
+    if (pdfFile.isEmpty() && xlsxFile.isEmpty())
+        return ReportRunResult::failed(QStringLiteral("Informe o arquivo PDF ou a planilha do relatório."));
     QString refusal;
     try {
         TF_RConsumoObjetoCusto screen;
         screen.setMessageSink([&refusal](QMessageBox::Icon, const QString &text, QWidget *) { refusal = text; });
         screen.setReportOutput([&](ReportLayout &layout, db::Query &query, ReportDevice, QWidget *) {
-            writeFiles(layout, query, pdfFile, csvFile);
+            writeFiles(layout, query, pdfFile, csvFile, xlsxFile);
         });
         // Handlers reached through signals report to this capture, not to a dialog nobody would close.
         FailureCapture capture;

@@ -1,5 +1,7 @@
 #include "ReportOutput.h"
 
+#include "ReportExportFormats.h"
+
 #include "framework/LibraryApplication.h"
 #include "framework/preview/ReportPrinter.h"
 #include "framework/preview/U_Preview.h"
@@ -7,7 +9,7 @@
 
 namespace report {
 
-void showOrPrint(ReportLayout &layout, db::Query &, ReportDevice device, QWidget *owner)
+void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QWidget *owner)
 {
     if (device == ReportDevice::Printer) {
         preview::ReportPrinter printer;
@@ -20,6 +22,8 @@ void showOrPrint(ReportLayout &layout, db::Query &, ReportDevice device, QWidget
     {
         ~Release() { LibraryApplication::release(F_Preview); }
     } release;
+    F_Preview->setExportFormats(reportExportFormats(layout, query));
+    F_Preview->reportExport().setSuggestedName(QStringLiteral("consumo-objeto-custo"));
     F_Preview->Execute(layout.report());
 }
 

@@ -1,0 +1,117 @@
+// The spreadsheet export against the PDF export of the same report, and the preview's text search
+// over a thousand pages. Prints, per layout and row count, the time and the memory each export
+// takes above what the rows already hold (the workbook streams, so its share stays flat as the rows
+// grow), then the time to find the last occurrence of a text among all the pages.
+// Usage: talvo_export_search_bench [rows,rows...] [layout,layout...]
+
+#include "BenchRows.h"
+
+#include "framework/preview/PreviewSearch.h"
+#include "report/layouts/ReportLayoutSet.h"
+#include "reportengine/PdfExporter.h"
+#include "reportengine/TextSearch.h"
+#include "reportengine/XlsxExporter.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct Figure
+{
+    qint64 ms = 0;
+    qint64 cpu = 0;
+    qint64 extraKb = 0; // peak resident size above the size before the export
+    double mb = 0;
+};
+
+template <typename Work>
+Figure measure(const QString &file, Work work)
+{
+    bench::resetPeak();
+    const qint64 before = bench::residentKb();
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpu = bench::cpuMs();
+    if (!work()) {
+        std::fprintf(stderr, "falhou: %s\n", qPrintable(file));
+        std::exit(1);
+    }
+    return {timer.elapsed(), bench::cpuMs() - cpu, bench::peakKb() - before, QFileInfo(file).size() / 1048576.0};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QGuiApplication app(argc, argv);
+    QList<int> counts{10000, 50000, 100000};
+    if (argc > 1) {
+        counts.clear();
+        for (const QString &n : QString::fromLocal8Bit(argv[1]).split(u','))
+            counts.append(n.toInt());
+    }
+    const QStringList names = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(u',')
+                                       : QStringList{"ppReport_FOM", "ppReport_FAnalitico"};
+    QTemporaryDir temp;
+    report::LayoutServices services;
+    services.usuario = [] { return QStringLiteral("BENCH"); };
+
+    std::printf("%-20s %7s | %18s %10s %9s | %18s %10s %9s\n", "layout", "rows", "pdf ms (cpu)", "pdf +mem",
+                "pdf size", "xlsx ms (cpu)", "xlsx +mem", "xlsx size");
+    for (int count : counts) {
+        const auto rows = bench::syntheticRows(count);
+        for (const QString &name : names) {
+            // A fresh set each time: the PDF's pages must not linger into the workbook's figures.
+            report::ReportLayoutSet layouts(services);
+            report::ReportLayout &layout = layouts.layout(name);
+            layout.setRowSource(rows);
+            const QString pdf = temp.filePath(name + ".pdf");
+            const QString xlsx = temp.filePath(name + ".xlsx");
+            const Figure x = measure(xlsx, [&] { return report::XlsxExporter::exportToFile(layout.report(), xlsx); });
+            // As the batch mode does: lay the pages out, then write them.
+            const Figure p = measure(pdf, [&] {
+                return layout.report().generate() && report::PdfExporter::exportToFile(layout.report(), pdf);
+            });
+            std::printf("%-20s %7d | %9lld (%6lld) %7lld KB %6.1f MB | %9lld (%6lld) %7lld KB %6.1f MB\n",
+                        qPrintable(name), count, p.ms, p.cpu, p.extraKb, p.mb, x.ms, x.cpu, x.extraKb, x.mb);
+            std::fflush(stdout);
+        }
+    }
+
+    // Search: enough rows of the summary layout for a thousand pages.
+    report::ReportLayoutSet layouts(services);
+    report::ReportLayout &layout = layouts.layout("ppReport_FOM");
+    int rowCount = 50000;
+    for (;;) {
+        layout.setRowSource(bench::syntheticRows(rowCount));
+        layout.report().generate();
+        if (layout.report().pageCount() >= 1000)
+            break;
+        rowCount = rowCount * 1000 / std::max(1, layout.report().pageCount()) + 1000;
+    }
+    const report::PageDisplayList &pages = layout.report().displayList();
+    qint64 texts = 0;
+    for (const report::DisplayPage &page : pages.pages)
+        texts += page.texts.size();
+    std::printf("\nsearch over %lld pages (%lld texts):\n", qint64(pages.pages.size()), texts);
+    const QString lastObject = QStringLiteral("objeto de custo %1").arg((rowCount - 1) / 250, 4, 10, QLatin1Char('0'));
+    for (const QString &needle : {lastObject, QStringLiteral("material de consumo"), QStringLiteral("inexistente")}) {
+        preview::PreviewSearch search;
+        search.setPages(&pages);
+        QElapsedTimer timer;
+        timer.start();
+        const auto last = search.previous(needle); // a new text going back: every page searched, the last found
+        const qint64 ms = timer.elapsed();
+        std::printf("  \"%s\": %d occurrences, last on page %d, %lld ms\n", qPrintable(needle), search.count(),
+                    last ? last->page + 1 : 0, ms);
+    }
+    return 0;
+}

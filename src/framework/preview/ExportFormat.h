@@ -1,0 +1,34 @@
+#pragma once
+
+#include "reportengine/PageSource.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace preview {
+
+// One kind of file the preview's export writes: how the save dialog names it, its suffix, the
+// progress text (%1 counts what `write` reports: rows or pages) and the writer. `write` returns
+// false when cancelled or failed, saying why in `errorMessage`.
+struct ExportFormat
+{
+    QString filter;        // "Planilha do Excel (*.xlsx)"
+    QString suffix;        // "xlsx"
+    QString progressLabel; // "Exportando a linha %1 ..."
+    std::function<bool(const QString &fileName, const report::PageProgress &progress, QString *errorMessage)> write;
+};
+
+// The step where the user names the file and picks its kind (one of `filters`, the chosen one left
+// in `chosenFilter`); an empty name when cancelled. Tests put a step of their own in place of the
+// modal dialog.
+using ExportFileStep = std::function<QString(const QStringList &filters, QString *chosenFilter,
+                                             const QString &suggestedName, QWidget *parent)>;
+
+// The platform's save dialog.
+QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
+                         QWidget *parent);
+
+} // namespace preview

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "reportengine/TextSearch.h"
+
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace preview {
+
+// The preview's text search over the pages as laid out: finds every occurrence once per text
+// searched, then steps through them forwards and backwards, wrapping at either end.
+class PreviewSearch
+{
+public:
+    // The pages searched; a new list (another generation) drops the occurrences found so far.
+    void setPages(const report::PageDisplayList *pages);
+
+    // The next (or previous) occurrence of `needle`; the first (or last) one when the text is new.
+    std::optional<report::TextMatch> next(const QString &needle);
+    std::optional<report::TextMatch> previous(const QString &needle);
+
+    int count() const { return int(m_matches.size()); }
+    int current() const { return m_current; } // from 0; -1 before the first step
+    // "Ocorrência 3 de 17", or what was not found.
+    QString status() const;
+
+private:
+    std::optional<report::TextMatch> step(const QString &needle, int direction);
+
+    const report::PageDisplayList *m_pages = nullptr;
+    QString m_needle;
+    QVector<report::TextMatch> m_matches;
+    int m_current = -1;
+};
+
+} // namespace preview

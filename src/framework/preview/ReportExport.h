@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ExportFormat.h"
+
+#include <QVector>
+
+namespace preview {
+
+// Saves the report on screen as a file: asks for the name and kind, adds the kind's suffix when the
+// name lacks one, and writes it with the progress window and its cancel. The report run supplies
+// the kinds it can write; without them only the pages as PDF are offered.
+class ReportExport
+{
+public:
+    ReportExport();
+
+    void setFormats(QVector<ExportFormat> formats) { m_formats = std::move(formats); }
+    const QVector<ExportFormat> &formats() const { return m_formats; }
+    void setFileStep(ExportFileStep step) { m_fileStep = std::move(step); }
+    // The name the dialog offers; a bare name lies in the documents folder.
+    void setSuggestedName(const QString &name) { m_suggestedName = name; }
+    void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
+
+    // Returns the file written; empty when the user cancelled the dialog or the run. Throws, with
+    // the writer's message, when writing failed.
+    QString run(report::PageSource &pages, QWidget *parent);
+
+    // The pages as PDF: the kind offered when the run supplies none.
+    static ExportFormat pdfFormat(report::PageSource &pages);
+
+private:
+    QVector<ExportFormat> m_formats;
+    ExportFileStep m_fileStep;
+    QString m_suggestedName;
+    int m_progressDelayMs = 400;
+};
+
+} // namespace preview

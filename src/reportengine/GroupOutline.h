@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PageDisplayList.h"
+
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+// One group of the report for the preview's outline: its label as printed on its first header
+// ("Família: FERRAGENS"), its level and the page where it starts.
+struct OutlineEntry
+{
+    QString label;
+    int level = 0;
+    int page = 0; // from 0
+};
+
+// The report's groups in order, read from the marks the paginator left where each group's first
+// header landed; a tree, as each entry belongs to the last entry of a lower level before it.
+class GroupOutline
+{
+public:
+    static QVector<OutlineEntry> entries(const PageDisplayList &pages);
+};
+
+} // namespace report

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PageDisplayList.h"
+
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+// One place where a searched text occurs: a stretch of one display text.
+struct TextMatch
+{
+    int page = 0; // from 0
+    int text = 0; // index into the page's texts
+    int start = 0;
+    int length = 0;
+};
+
+// Finds a text in the pages' texts as laid out, without painting anything: the preview's search.
+// Letter case is ignored; each display text is searched on its own (a match never spans two).
+class TextSearch
+{
+public:
+    // Every occurrence, in page order and, within a page, in the order the texts were placed.
+    static QVector<TextMatch> findAll(const PageDisplayList &pages, const QString &needle);
+
+    // The box of the matched letters on their page, in millimetres, measured with the widths the
+    // pages are painted with.
+    static QRectF matchRectMm(const PageDisplayList &pages, const TextMatch &match);
+};
+
+} // namespace report

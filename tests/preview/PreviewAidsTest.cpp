@@ -1,0 +1,161 @@
+#include "framework/LibraryApplication.h"
+#include "framework/TNumEdit.h"
+#include "framework/preview/OutlinePanel.h"
+#include "framework/preview/PageViewer.h"
+#include "framework/preview/SearchBar.h"
+#include "framework/preview/ThumbnailModel.h"
+#include "framework/preview/ThumbnailStrip.h"
+#include "framework/preview/U_Preview.h"
+#include "reportengine/BandReport.h"
+#include "reportengine/VectorRowSource.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+// The preview's navigation aids over the engine's pages: search, outline and thumbnails.
+namespace {
+
+// Four families of 150 materials, "MATERIAL 001" to "MATERIAL 600": a dozen pages.
+report::BandReport families()
+{
+    using report::LayoutItem;
+    report::Layout layout;
+    layout.name = QStringLiteral("ppReport_Teste");
+    layout.pageHeader.height = 12;
+    report::LayoutGroup group;
+    group.name = QStringLiteral("Familia");
+    group.breakField = QStringLiteral("FAMILIA");
+    group.header.height = 6;
+    LayoutItem caption;
+    caption.kind = LayoutItem::Kind::Text;
+    caption.name = caption.text = QStringLiteral("Família:");
+    caption.box = QRectF(0, 1, 12, 4);
+    LayoutItem family;
+    family.kind = LayoutItem::Kind::Field;
+    family.name = QStringLiteral("FAMILIA");
+    family.box = QRectF(14, 1, 80, 4);
+    group.header.items = {caption, family};
+    layout.groups.append(group);
+    layout.detail.height = 5;
+    LayoutItem field;
+    field.kind = LayoutItem::Kind::Field;
+    field.name = QStringLiteral("DESC_MATERIAL");
+    field.box = QRectF(20, 0, 150, 5);
+    layout.detail.items.push_back(field);
+
+    auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL"});
+    for (int i = 1; i <= 600; ++i)
+        source->addRow({db::Variant::fromString(QStringLiteral("FAMÍLIA %1").arg((i - 1) / 150 + 1)),
+                        db::Variant::fromString(QStringLiteral("MATERIAL %1").arg(i, 3, 10, QLatin1Char('0')))});
+    report::BandReport report(layout);
+    report.setRowSource(source);
+    return report;
+}
+
+struct PreviewAids : ::testing::Test
+{
+    report::BandReport report = families();
+    TF_Preview form;
+    QStringList failures;
+
+    void SetUp() override
+    {
+        LibraryApplication::setOnException(
+            [this](const std::exception_ptr &f) { failures << LibraryApplication::failureText(f); });
+        form.setReport(report);
+        form.resize(1000, 760);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(form.Executed());
+        ASSERT_GE(form.ppViewer1->pageCount(), 10);
+    }
+    void TearDown() override
+    {
+        LibraryApplication::setOnException({});
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    }
+
+    // The page showing a material, read from the display list.
+    int pageOf(const QString &text) const
+    {
+        const auto &pages = report.displayList().pages;
+        for (int p = 0; p < pages.size(); ++p)
+            for (const auto &t : pages[p].texts)
+                if (t.text == text)
+                    return p + 1;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewAids, SearchStepsThroughEveryOccurrenceFromAnyControl)
+{
+    QTest::keyClick(form.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(form.SearchBar1->isVisible());
+    EXPECT_TRUE(form.B_Localiza->isChecked());
+    EXPECT_TRUE(form.SearchBar1->edit()->hasFocus());
+    QTest::keyClicks(form.SearchBar1->edit(), "material 25");
+    QTest::keyClick(form.SearchBar1->edit(), Qt::Key_Return);
+    EXPECT_EQ(form.L_Status->text(), "Ocorrência 1 de 10"); // 250 to 259
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), pageOf("MATERIAL 250"));
+    EXPECT_EQ(form.NumEdit1->Value(), pageOf("MATERIAL 250"));
+    const QRect mark = form.ppViewer1->highlightRect();
+    EXPECT_FALSE(mark.isEmpty());
+    EXPECT_TRUE(form.ppViewer1->viewport()->rect().contains(mark));
+
+    form.NumEdit1->setFocus();
+    QTest::keyClick(form.NumEdit1, Qt::Key_F3);
+    EXPECT_EQ(form.L_Status->text(), "Ocorrência 2 de 10");
+    QTest::keyClick(form.NumEdit1, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(form.NumEdit1, Qt::Key_F3, Qt::ShiftModifier); // before the first: the last
+    EXPECT_EQ(form.L_Status->text(), "Ocorrência 10 de 10");
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), pageOf("MATERIAL 259"));
+
+    form.SearchBar1->edit()->setText("inexistente");
+    form.SearchBar1->nextButton()->click();
+    EXPECT_EQ(form.L_Status->text(), "Nenhuma ocorrência de \"inexistente\"");
+    EXPECT_TRUE(form.ppViewer1->highlightRect().isEmpty());
+
+    form.B_Localiza->click();
+    EXPECT_FALSE(form.SearchBar1->isVisible());
+}
+
+TEST_F(PreviewAids, OutlineAndThumbnailsShowOnDemandAndGoToTheirPage)
+{
+    EXPECT_FALSE(form.Outline1->isVisible());
+    EXPECT_FALSE(form.Thumbnails1->isVisible());
+
+    form.B_Estrutura->click();
+    ASSERT_TRUE(form.Outline1->isVisible());
+    ASSERT_EQ(form.Outline1->topLevelItemCount(), 4);
+    QTreeWidgetItem *third = form.Outline1->topLevelItem(2);
+    EXPECT_EQ(third->text(0), "Família: FAMÍLIA 3");
+    form.Outline1->scrollToItem(third);
+    QTest::mouseClick(form.Outline1->viewport(), Qt::LeftButton, {}, form.Outline1->visualItemRect(third).center());
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), pageOf("MATERIAL 301"));
+
+    form.B_Miniaturas->click();
+    ASSERT_TRUE(form.Thumbnails1->isVisible());
+    QApplication::processEvents();
+    form.Thumbnails1->viewport()->repaint();
+    const int pages = form.ppViewer1->pageCount();
+    const int drawn = form.Thumbnails1->thumbnails()->pagesDrawn();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, pages) << "only the thumbnails in sight are drawn";
+    EXPECT_EQ(form.Thumbnails1->currentIndex().row() + 1, form.ppViewer1->absolutePageNo());
+
+    const QModelIndex last = form.Thumbnails1->model()->index(pages - 1, 0);
+    form.Thumbnails1->scrollTo(last);
+    QTest::mouseClick(form.Thumbnails1->viewport(), Qt::LeftButton, {}, form.Thumbnails1->visualRect(last).center());
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), pages);
+
+    form.B_Estrutura->click();
+    form.B_Miniaturas->click();
+    EXPECT_FALSE(form.Outline1->isVisible());
+    EXPECT_FALSE(form.Thumbnails1->isVisible());
+}
