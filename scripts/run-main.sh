@@ -22,5 +22,6 @@ else
   exec build/host/demo_host --db "$demo" --usuario "${DEMO_USUARIO:-ANA.SILVA}" \
     --data-inicial "${DATA_INICIAL:-01/01/2026}" --data-final "${DATA_FINAL:-31/01/2026}" \
     --ad-materiais 1 --ad-servico 1 \
-    --relatorio-pdf "$out/consumo-objeto-custo.pdf" --relatorio-csv "$out/consumo-objeto-custo.csv"
+    --relatorio-pdf "$out/consumo-objeto-custo.pdf" --relatorio-xlsx "$out/consumo-objeto-custo.xlsx" \
+    --relatorio-csv "$out/consumo-objeto-custo.csv"
 fi
