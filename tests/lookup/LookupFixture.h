@@ -6,7 +6,11 @@
 #include "lookup/LookupGrid.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -102,4 +106,63 @@ inline QStringList gridRows(LookupGrid *grid)
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The menu a right click on `target` pops up (closed again at once), or null when none comes up.
+// A click on a grid lands on its viewport.
+inline QMenu *contextMenuOf(QWidget *target)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+        target = area->viewport();
+    QPointer<QMenu> shown;
+    QTimer peek;
+    peek.setSingleShot(true);
+    QObject::connect(&peek, &QTimer::timeout, [&shown] {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (shown)
+            shown->close();
+    });
+    peek.start(0);
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    peek.stop();
+    return shown;
+}
+
+// What followed choosing an item of the menu a right click brings up.
+struct MenuChoice
+{
+    QString menu;         // the menu's name; empty when no menu came up
+    bool enabled = false; // the item, as the menu offered it
+    bool open = false;    // the dialog afterwards
+    int rows = -1;
+    QString focus;
+};
+
+// Right-clicks `target` in `dialog` (its name, or the dialog's own), triggers the item captioned
+// `caption` (the text before any shortcut) and notes the outcome; a dialog left open is rejected.
+inline MenuChoice chooseFromMenu(QDialog *dialog, LookupGrid *grid, const char *target, const QString &caption)
+{
+    MenuChoice choice;
+    QWidget *w = dialog->objectName() == QLatin1String(target) ? dialog : dialog->findChild<QWidget *>(target);
+    if (!w) {
+        ADD_FAILURE() << "no widget " << target;
+        dialog->reject();
+        return choice;
+    }
+    if (QMenu *menu = contextMenuOf(w)) {
+        choice.menu = menu->objectName();
+        for (QAction *item : menu->actions())
+            if (item->text().section(QLatin1Char('\t'), 0, 0) == caption) {
+                choice.enabled = item->isEnabled();
+                item->trigger(); // does nothing while disabled
+            }
+    }
+    choice.open = dialog->isVisible();
+    choice.rows = grid->model()->rowCount();
+    choice.focus = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+    if (choice.open)
+        dialog->reject();
+    return choice;
 }

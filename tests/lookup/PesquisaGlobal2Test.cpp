@@ -82,3 +82,36 @@ TEST_F(PesquisaGlobal2, NoInitialOrderAndTheSearchButton)
     });
     EXPECT_EQ(result.toInt64(), 7);
 }
+
+TEST_F(PesquisaGlobal2, RightButtonMenus)
+{
+    // The dialog and the grid share one menu; the whole search panel has the other, which searches
+    // and then moves to the grid. A search never accepts here.
+    struct Case { const char *target; pgStyle style; const char *menu; QString item; bool enabled;
+                  bool open; int result; int rows; const char *focus; };
+    const Case cases[] = {
+        {"F_PesquisaGlobal2", pgWordSearch, "PopupMenu1", "&Pesquisar", true, true, 0, 1, "Word_Search"},
+        {"DBGrid1", pgWordSearch, "PopupMenu1", "OK", true, false, 4, 0, ""},
+        {"DBGrid1", pgWordSearch, "PopupMenu1", "Cancela", true, false, 0, 0, ""},
+        {"DBGrid1", pgSingle, "PopupMenu1", "&Pesquisar", false, true, 0, 7, "DBGrid1"},
+        {"Word_Search", pgWordSearch, "PopupMenu2", "&Localizar", true, true, 0, 1, "DBGrid1"},
+        {"ComboBox2", pgWordSearch, "PopupMenu2", "&Localizar", true, true, 0, 1, "DBGrid1"},
+        {"RadioIdentico", pgWordSearch, "PopupMenu2", "&Localizar", true, true, 0, 1, "DBGrid1"},
+        {"Panel1", pgWordSearch, "PopupMenu2", "&Localizar", true, true, 0, 1, "DBGrid1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString());
+        dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
+        MenuChoice choice;
+        const db::Variant result = open([&] { choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item); }, c.style);
+        EXPECT_EQ(choice.menu, c.menu);
+        EXPECT_EQ(choice.enabled, c.enabled);
+        EXPECT_EQ(choice.open, c.open);
+        if (c.open) {
+            EXPECT_EQ(choice.rows, c.rows);
+            EXPECT_EQ(choice.focus, c.focus);
+        } else {
+            EXPECT_EQ(result.isNull() ? 0 : result.toInt64(), c.result);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,6 +45,32 @@ struct PesquisaGlobal5Report : LookupFixture
     QStringList m_messages;
 };
 
+// Keeps the style option of every cell it paints, completed from the model as the style gets it.
+struct PaintedCells : QStyledItemDelegate
+{
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable QHash<int, QStyleOptionViewItem> rowOption; // one data cell per row
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem completed = option;
+        initStyleOption(&completed, index);
+        if (index.column() == 1)
+            rowOption.insert(index.row(), completed);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+// A painted cell's text and background colours, with the window active or not: the selected row is
+// drawn in the highlight colours.
+std::pair<QColor, QColor> drawnColours(const QStyleOptionViewItem &cell, QPalette::ColorGroup group = QPalette::Active)
+{
+    if (cell.state & QStyle::State_Selected)
+        return {cell.palette.color(group, QPalette::HighlightedText), cell.palette.color(group, QPalette::Highlight)};
+    return {cell.palette.color(group, QPalette::Text), cell.backgroundBrush.style() == Qt::NoBrush
+                                                           ? cell.palette.color(group, QPalette::Base)
+                                                           : cell.backgroundBrush.color()};
+}
+
 QString multiSql()
 {
     return QStringLiteral("SELECT CASE WHEN CODIGO_MATERIAL IN (1, 3) THEN 1 ELSE 0 END AS SEL, "
@@ -72,6 +99,24 @@ TEST_F(PesquisaGlobal5Report, WarehouseLookupWithTheActiveFilter)
         EXPECT_EQ(gridRows(dialog.DBGrid1), (QStringList{"20|OBRA NORTE", "30|OBRA SUL"}));
         EXPECT_EQ(textColour(0), QColor(255, 0, 0));
         EXPECT_EQ(dialog.DBGrid1->currentRow(), 0);
+
+        // As painted: the selected row white on dark blue, the red inactive one included.
+        PaintedCells cells;
+        QAbstractItemDelegate *own = dialog.DBGrid1->itemDelegate();
+        dialog.DBGrid1->setItemDelegate(&cells);
+        for (int row : {0, 1}) {
+            dialog.DBGrid1->setCurrentRow(row);
+            dialog.DBGrid1->viewport()->grab();
+            SCOPED_TRACE(row);
+            EXPECT_TRUE(cells.rowOption.contains(0) && cells.rowOption.contains(1)) << "both rows painted";
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                EXPECT_EQ(drawnColours(cells.rowOption.value(row), group),
+                          std::make_pair(QColor(Qt::white), QColor(10, 36, 106)));
+            EXPECT_NE(drawnColours(cells.rowOption.value(1 - row)).second, QColor(10, 36, 106));
+        }
+        EXPECT_EQ(drawnColours(cells.rowOption.value(0)).first, QColor(255, 0, 0)) << "inactive, not selected";
+        dialog.DBGrid1->setItemDelegate(own);
+        dialog.DBGrid1->setCurrentRow(0);
 
         dialog.chkAtivos->click(); // only inactive: one row, accepted at once
     });
@@ -202,4 +247,36 @@ TEST_F(PesquisaGlobal5Report, ActiveWordInsideAnotherWordTurnsTheFilterOn)
     });
     ASSERT_EQ(recorder.failures.size(), 1);
     EXPECT_TRUE(recorder.failures.first().contains("ATIVO")) << recorder.failures.first().toStdString();
+}
+
+TEST_F(PesquisaGlobal5Report, RightButtonMenus)
+{
+    // result: the list returned when accepted ("-": none); rows and focus: when left open.
+    struct Case { const char *target; QString word; const char *menu; QString item; bool open; const char *result;
+                  int rows; const char *focus; };
+    const Case cases[] = {
+        {"F_PesquisaGlobal5Report", "SEXTAV", "PopupMenu1", "&Localizar", false, "3", 0, ""},
+        {"DBGrid1", "VÁLVULA", "PopupMenu1", "&Localizar", true, "", 3, "Word_Search"},
+        {"DBGrid1", "", "PopupMenu1", "OK", false, "4", 0, ""},
+        {"Panel1", "", "PopupMenu1", "Cancela", false, "-", 0, ""},
+        {"Word_Search", "SEXTAV", "PopupMenu2", "Localizar", false, "3", 0, ""},
+        {"Word_Search", "XYZ", "PopupMenu2", "Localizar", true, "", 0, "DBGrid1"},
+        {"Word_Search", "VÁLVULA", "PopupMenu2", "Localizar", true, "", 3, "Word_Search"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString() + " " + c.word.toStdString());
+        MenuChoice choice;
+        dialog.Word_Search->setText(c.word);
+        dialog.parametrosPesquisa.Sql = materials();
+        auto result = open([&] { choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item); });
+        EXPECT_EQ(choice.menu, c.menu);
+        EXPECT_TRUE(choice.enabled);
+        EXPECT_EQ(choice.open, c.open);
+        if (c.open) {
+            EXPECT_EQ(choice.rows, c.rows);
+            EXPECT_EQ(choice.focus, c.focus);
+        } else {
+            EXPECT_EQ(result ? result->join(QLatin1Char(',')) : QStringLiteral("-"), QString::fromUtf8(c.result));
+        }
+    }
 }

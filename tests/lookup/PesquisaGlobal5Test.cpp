@@ -251,3 +251,37 @@ TEST_F(PesquisaGlobal5, FailuresGoToTheHandlerAndTheDialogStaysOpen)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Query->isActive());
 }
+
+TEST_F(PesquisaGlobal5, RightButtonMenus)
+{
+    // result: the value returned when accepted (0: cancelled); rows and focus: when left open.
+    struct Case { const char *target; pgStyle style; QString word; const char *menu; QString item; bool enabled;
+                  bool open; int result; int rows; const char *focus; };
+    const Case cases[] = {
+        {"F_PesquisaGlobal5", pgWordSearch, "SEXTAV", "PopupMenu1", "&Localizar", true, false, 3, 0, ""},
+        {"DBGrid1", pgWordSearch, "VÁLVULA", "PopupMenu1", "&Localizar", true, true, 0, 3, "Word_Search"},
+        {"DBGrid1", pgWordSearch, "", "PopupMenu1", "OK", true, false, 4, 0, ""},
+        {"F_PesquisaGlobal5", pgWordSearch, "", "PopupMenu1", "Cancela", true, false, 0, 0, ""},
+        {"DBGrid1", pgSingle, "SEXTAV", "PopupMenu1", "&Localizar", false, true, 0, 7, "DBGrid1"},
+        {"DBGrid1", pgSingle, "", "PopupMenu1", "OK", true, false, 4, 0, ""},
+        {"Word_Search", pgWordSearch, "SEXTAV", "PopupMenu2", "Localizar", true, false, 3, 0, ""},
+        {"Word_Search", pgWordSearch, "XYZ", "PopupMenu2", "Localizar", true, true, 0, 0, "DBGrid1"},
+        {"Word_Search", pgWordSearch, "VÁLVULA", "PopupMenu2", "Localizar", true, true, 0, 3, "Word_Search"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString() + " " + c.word.toStdString());
+        type(c.word);
+        MenuChoice choice;
+        const db::Variant result =
+            openMaterials([&] { choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item); }, c.style);
+        EXPECT_EQ(choice.menu, c.menu);
+        EXPECT_EQ(choice.enabled, c.enabled);
+        EXPECT_EQ(choice.open, c.open);
+        if (c.open) {
+            EXPECT_EQ(choice.rows, c.rows);
+            EXPECT_EQ(choice.focus, c.focus);
+        } else {
+            EXPECT_EQ(result.isNull() ? 0 : result.toInt64(), c.result);
+        }
+    }
+}

@@ -124,3 +124,45 @@ TEST_F(PesquisaGlobal, TitleSortAlternatesAndRecoversFromAFailure)
     dialog.Open();
     EXPECT_EQ(shown.messages, QStringList{"Erro no filtro!"});
 }
+
+TEST_F(PesquisaGlobal, RightButtonMenus)
+{
+    // The grid alone has the first menu; the whole search panel has the second, which searches and
+    // then moves to the grid. The last case runs without the search.
+    struct Case { const char *target; bool wordSearch; const char *menu; QString item; bool enabled;
+                  bool open; const char *result; int rows; const char *focus; };
+    const Case cases[] = {
+        {"DBGrid1", true, "PopupMenu1", "&Pesquisar", true, true, "", 1, "Word_Search"},
+        {"DBGrid1", true, "PopupMenu1", "OK", true, false, "PARAFUSO SEXTAVADO", 0, ""},
+        {"DBGrid1", true, "PopupMenu1", "Cancela", true, false, "", 0, ""},
+        {"F_PesquisaGlobal", true, "", "OK", false, true, "", 7, "Word_Search"},
+        {"Word_Search", true, "PopupMenu2", "&Localizar", true, true, "", 1, "DBGrid1"},
+        {"Label1", true, "PopupMenu2", "&Localizar", true, true, "", 1, "DBGrid1"},
+        {"RadioFinalizado", true, "PopupMenu2", "&Localizar", true, true, "", 1, "DBGrid1"},
+        {"DBGrid1", false, "PopupMenu1", "&Pesquisar", false, true, "", 7, "DBGrid1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString());
+        if (!c.wordSearch) {
+            dialog.WordSearch = false;
+            dialog.Query->setSqlText(QStringLiteral("SELECT CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\" "
+                                                    "FROM TALVO_MAT.MATERIAL"));
+        }
+        MenuChoice choice;
+        const db::Variant result = open([&] {
+            dialog.RadioConteudo->setChecked(true);
+            dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
+            dialog.DBGrid1->setCurrentRow(int(gridRows(dialog.DBGrid1).indexOf("3|PARAFUSO SEXTAVADO")));
+            choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item);
+        });
+        EXPECT_EQ(choice.menu, c.menu);
+        EXPECT_EQ(choice.enabled, c.enabled);
+        EXPECT_EQ(choice.open, c.open);
+        if (c.open) {
+            EXPECT_EQ(choice.rows, c.rows);
+            EXPECT_EQ(choice.focus, c.focus);
+        } else {
+            EXPECT_EQ(result.isNull() ? QString() : result.toString(), QString::fromUtf8(c.result));
+        }
+    }
+}
