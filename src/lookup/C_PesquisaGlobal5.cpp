@@ -64,15 +64,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     layout->addWidget(Panel1);
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3,
-                             [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), {}, [this] { B_OKClick(); },
-                      QStringLiteral("Enter"));
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape,
-                           [this] { B_CancelaClick(); });
+    const DialogMenu menu1 = createDialogMenu(QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); },
+                                              [this] { B_OKClick(); }, [this] { B_CancelaClick(); });
+    PopupMenu1 = menu1.menu;
+    Pesquisar1 = menu1.search;
+    OK1 = menu1.ok;
+    Cancela1 = menu1.cancel;
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), {},

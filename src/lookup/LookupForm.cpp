@@ -87,6 +87,20 @@ lookup::SearchCase LookupForm::searchCase() const
     return lookup::SearchCase::Maiusculas;
 }
 
+LookupForm::DialogMenu LookupForm::createDialogMenu(const QString &searchCaption, const std::function<void()> &search,
+                                                    const std::function<void()> &ok,
+                                                    const std::function<void()> &cancel)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *searchItem = addMenuItem(menu, QStringLiteral("Pesquisar1"), searchCaption, Qt::Key_F3, search);
+    menu->addSeparator();
+    QAction *okItem = addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"), {}, ok, QStringLiteral("Enter"));
+    QAction *cancelItem =
+        addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape, cancel);
+    return {menu, searchItem, okItem, cancelItem};
+}
+
 QAction *LookupForm::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut,
                                  const std::function<void()> &handler, const QString &shortcutText)
 {

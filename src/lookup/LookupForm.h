@@ -70,6 +70,18 @@ protected:
                          const std::function<void()> &handler, const QString &shortcutText = {});
     void showMenu(QMenu *menu, const QPoint &globalPos);
 
+    // The dialog's own menu, alike in every lookup: its search entry (F3), a separator, "OK"
+    // (Enter) and "Cancela" (Esc).
+    struct DialogMenu
+    {
+        QMenu *menu;
+        QAction *search;
+        QAction *ok;
+        QAction *cancel;
+    };
+    DialogMenu createDialogMenu(const QString &searchCaption, const std::function<void()> &search,
+                                const std::function<void()> &ok, const std::function<void()> &cancel);
+
     // Runs the query text with the held search value bound, resetting the grid around it; then
     // the dialog's after-open step.
     void openQuery();
