@@ -27,31 +27,23 @@ struct StatementDeleter
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-Variant columnValue(sqlite3_stmt *s, int col)
+void appendColumn(ResultSet &result, sqlite3_stmt *s, int col)
 {
     switch (sqlite3_column_type(s, col)) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, col);
-        if (v >= INT32_MIN && v <= INT32_MAX)
-            return Variant::fromInt32(int32_t(v));
-        return Variant::fromInt64(v);
-    }
+    case SQLITE_INTEGER:
+        result.appendInt64(sqlite3_column_int64(s, col));
+        break;
     case SQLITE_FLOAT:
-        return Variant::fromDouble(sqlite3_column_double(s, col));
-    case SQLITE_TEXT: {
-        const auto *text = sqlite3_column_text(s, col);
-        const int n = sqlite3_column_bytes(s, col);
-        QDate date;
-        QTime time;
-        if (n == 19 && parseDatabaseText(reinterpret_cast<const char *>(text), n, &date, &time))
-            return Variant::fromDateParts(date, time);
-        return Variant::fromString(QString::fromUtf8(reinterpret_cast<const char *>(text), n));
-    }
+        result.appendDouble(sqlite3_column_double(s, col));
+        break;
+    case SQLITE_TEXT:
+        result.appendText(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        break;
     case SQLITE_BLOB:
-        return Variant::fromBlob(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
-                                            sqlite3_column_bytes(s, col)));
+        result.appendBlob(static_cast<const char *>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        break;
     default:
-        return {};
+        result.appendNull();
     }
 }
 
@@ -182,8 +174,7 @@ void Query::close()
         m_attachedTo = nullptr;
     }
     m_active = false;
-    m_rows.clear();
-    m_columns.clear();
+    m_result.clear();
     m_row = 0;
     m_bof = true;
 }
@@ -195,8 +186,7 @@ void Query::run(bool fetchRows)
     d.beforeStatement(*this);
     const QByteArray text = SqlDialect::toSqlite(sqlText(), d.routineNames()).toUtf8();
 
-    QStringList columns;
-    QVector<QVector<Variant>> rows;
+    ResultSet result;
     const char *tail = text.constData();
     const char *end = tail + text.size();
     while (tail < end) {
@@ -221,32 +211,30 @@ void Query::run(bool fetchRows)
         }
         const int columnCount = sqlite3_column_count(stmt.get());
         if (columnCount > 0 && fetchRows) {
-            columns.clear();
-            rows.clear();
+            QStringList columns;
             for (int c = 0; c < columnCount; ++c)
                 columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+            result.setColumns(columns);
         }
         int step;
         while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             if (!fetchRows || columnCount == 0)
                 continue;
-            QVector<Variant> row;
-            row.reserve(columnCount);
+            result.beginRow();
             for (int c = 0; c < columnCount; ++c)
-                row << columnValue(stmt.get(), c);
-            rows << row;
+                appendColumn(result, stmt.get(), c);
+            result.endRow();
         }
         if (step != SQLITE_DONE)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
     }
-    m_columns = columns;
-    m_rows = rows;
+    m_result = std::move(result);
 }
 
 void Query::first() { m_row = 0; m_bof = true; }
 void Query::next()
 {
-    if (m_row < m_rows.size())
+    if (m_row < m_result.rowCount())
         ++m_row;
     m_bof = false;
 }
@@ -257,23 +245,24 @@ void Query::prior()
     else
         m_bof = true;
 }
-void Query::last() { m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; m_bof = m_rows.isEmpty(); }
-void Query::moveTo(int row) { m_row = qBound(0, row, int(m_rows.size())); m_bof = false; }
+void Query::last() { m_row = m_result.isEmpty() ? 0 : m_result.rowCount() - 1; m_bof = m_result.isEmpty(); }
+void Query::moveTo(int row) { m_row = qBound(0, row, m_result.rowCount()); m_bof = false; }
 
 int Query::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+    const QStringList &columns = m_result.columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 Field Query::field(int index) const
 {
-    if (index < 0 || index >= m_columns.size())
+    if (index < 0 || index >= m_result.columnCount())
         throw DatabaseError(QStringLiteral("Campo de índice %1 fora do intervalo.").arg(index));
-    const int row = m_row < m_rows.size() ? m_row : int(m_rows.size()) - 1;
-    return Field(m_columns[index], row >= 0 ? m_rows[row][index] : Variant());
+    const int row = m_row < m_result.rowCount() ? m_row : m_result.rowCount() - 1;
+    return Field(m_result.columns()[index], m_result.value(row, index));
 }
 
 Field Query::fieldByName(const QString &name) const

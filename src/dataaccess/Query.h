@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultSet.h"
 #include "Variant.h"
 
 #include <QObject>
@@ -87,23 +88,24 @@ public:
     bool isActive() const { return m_active; }
 
     // Row navigation over the result read at open.
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_result.rowCount(); }
     int recNo() const { return m_row; }
-    bool eof() const { return m_row >= m_rows.size(); }
+    bool eof() const { return m_row >= m_result.rowCount(); }
     bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return m_result.isEmpty(); }
     void first();
     void next();
     void prior();
     void last();
     void moveTo(int row);
 
-    int fieldCount() const { return int(m_columns.size()); }
-    const QStringList &fieldNames() const { return m_columns; }
+    int fieldCount() const { return m_result.columnCount(); }
+    const QStringList &fieldNames() const { return m_result.columns(); }
     int fieldIndex(const QString &name) const; // -1 when absent
     Field field(int index) const;
     Field fieldByName(const QString &name) const; // throws DatabaseError when absent
-    const QVector<Variant> &row(int index) const { return m_rows.at(index); }
+    // A cell of the result by position, whatever the current row; null outside the result.
+    Variant value(int row, int column) const { return m_result.value(row, column); }
 
 signals:
     void beforeOpen(db::Query *query);
@@ -117,8 +119,7 @@ private:
     QString m_alias;
     QStringList m_sql;
     QVector<Param> m_params;
-    QStringList m_columns;
-    QVector<QVector<Variant>> m_rows;
+    ResultSet m_result;
     int m_row = 0;
     bool m_bof = true;
     bool m_active = false;

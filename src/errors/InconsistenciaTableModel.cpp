@@ -28,7 +28,7 @@ QVariant InconsistenciaTableModel::data(const QModelIndex &index, int role) cons
     const int field = m_query->fieldIndex(m_columns[index.column()].field);
     if (field < 0)
         return {};
-    const db::Variant &value = m_query->row(index.row())[field];
+    const db::Variant value = m_query->value(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -86,7 +86,7 @@ db::Variant LookupGridModel::value(int row, int resultColumn) const
         if (edit != m_selEdits.cend())
             return db::Variant::fromInt32(*edit);
     }
-    return m_query->row(row).at(resultColumn);
+    return m_query->value(row, resultColumn);
 }
 
 int LookupGridModel::sel(int row) const

@@ -14,9 +14,9 @@ int QueryRowSource::rowCount() const
     return m_query && m_query->isActive() ? m_query->recordCount() : 0;
 }
 
-const db::Variant &QueryRowSource::value(int row, int column) const
+db::Variant QueryRowSource::value(int row, int column) const
 {
-    return m_query->row(row).at(column);
+    return m_query ? m_query->value(row, column) : db::Variant();
 }
 
 } // namespace report

@@ -17,7 +17,7 @@ public:
 
     QStringList columnNames() const override;
     int rowCount() const override;
-    const db::Variant &value(int row, int column) const override;
+    db::Variant value(int row, int column) const override;
 
 private:
     QPointer<db::Query> m_query;

@@ -14,7 +14,7 @@ public:
     virtual ~RowSource() = default;
     virtual QStringList columnNames() const = 0;
     virtual int rowCount() const = 0;
-    virtual const db::Variant &value(int row, int column) const = 0;
+    virtual db::Variant value(int row, int column) const = 0;
 
     // Column index by name, without regard to case; -1 when absent.
     int columnIndex(const QString &name) const

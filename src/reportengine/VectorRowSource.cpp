@@ -9,7 +9,7 @@ void VectorRowSource::addRow(QVector<db::Variant> row)
     m_rows.append(std::move(row));
 }
 
-const db::Variant &VectorRowSource::value(int row, int column) const
+db::Variant VectorRowSource::value(int row, int column) const
 {
     return m_rows.at(row).at(column);
 }

@@ -17,7 +17,7 @@ public:
 
     QStringList columnNames() const override { return m_columns; }
     int rowCount() const override { return int(m_rows.size()); }
-    const db::Variant &value(int row, int column) const override;
+    db::Variant value(int row, int column) const override;
 
 private:
     QStringList m_columns;

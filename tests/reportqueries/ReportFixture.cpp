@@ -232,7 +232,7 @@ QVector<QVariantMap> ReportFixture::run(const QString &queryName, const Parametr
     for (int r = 0; r < m_query.recordCount(); ++r) {
         QVariantMap row;
         for (int c = 0; c < m_query.fieldCount(); ++c)
-            row.insert(m_query.fieldNames().at(c), m_query.row(r).at(c).toQVariant());
+            row.insert(m_query.fieldNames().at(c), m_query.value(r, c).toQVariant());
         rows << row;
     }
     return rows;
