@@ -79,6 +79,17 @@ const Scenario *scenarioNamed(const QString &name)
 
 double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double statusMiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // A session on the demo database, as the host hands it to the library.
 struct Session
 {
@@ -134,6 +145,7 @@ struct ReportRun
         t.start();
         query.open();
         openMs = msSince(t);
+        rowsMiB = statusMiB("VmRSS");
         layout = &layouts.layout(choice.layout);
         layout->setQuery(&query);
         t.start();
@@ -149,6 +161,7 @@ struct ReportRun
     report::ReportLayoutSet layouts;
     report::ReportLayout *layout = nullptr;
     double openMs = 0, paginateMs = 0, firstPageMs = 0;
+    double rowsMiB = 0; // resident once the rows are read, before any page
 };
 
 void printResult(const std::map<std::string, double> &figures)
@@ -177,7 +190,8 @@ int childPipeline(const QString &dir, const Scenario &s)
         sum += run.query.value(row, valor).toDouble();
     printResult({{"rows", run.query.recordCount()}, {"pages", run.layout->report().pageCount()},
                  {"open_ms", run.openMs}, {"first_page_ms", run.firstPageMs}, {"paginate_ms", run.paginateMs},
-                 {"export_ms", exportMs}, {"valor", sum}});
+                 {"export_ms", exportMs}, {"valor", sum},
+                 {"above_rows_mib", statusMiB("VmHWM") - run.rowsMiB}});
     return 0;
 }
 
@@ -408,8 +422,9 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
         const ChildResult r = runChild(self, {QStringLiteral("--child"), QStringLiteral("pipeline"),
                                               QString::fromLatin1(scenarios[2].name), dir});
         collect(samples[scenarios[2].name], "pipeline", r);
-        std::printf("  %s pipeline peak %.1f MiB, %.0f pages, %.0f rows\n", scenarios[2].name, r.peakMiB,
-                    r.figures.at("pages"), r.figures.at("rows"));
+        std::printf("  %s pipeline peak %.1f MiB (%.1f MiB above the rows), %.0f pages, %.0f rows\n",
+                    scenarios[2].name, r.peakMiB, r.figures.at("above_rows_mib"), r.figures.at("pages"),
+                    r.figures.at("rows"));
     }
 
     const auto m = [&](const char *report, const char *figure) { return median(samples[report][figure]); };
@@ -434,6 +449,7 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
     row("engine export (same proc.)", "draw.engine_export_ms", " %12.1f");
     row("bare QPainter drawing, ms", "draw.bare_draw_ms", " %12.1f");
     row("peak memory, MiB", "pipeline.peak_mib", " %12.1f");
+    row("  of it above the rows, MiB", "pipeline.above_rows_mib", " %12.1f");
     row("plain SQL + drawing, MiB", "plain.peak_mib", " %12.1f");
 
     std::printf("\nratios\n");
@@ -451,9 +467,11 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
                 "%.1f MiB\n",
                 m(scenarios[1].name, "pipeline.pages"), large, m(scenarios[0].name, "pipeline.pages"), small,
                 large / small, large - 2 * small);
+    std::printf("  memory above the rows: %.1f MiB against %.1f MiB\n", m(scenarios[1].name, "pipeline.above_rows_mib"),
+                m(scenarios[0].name, "pipeline.above_rows_mib"));
     if (year)
-        std::printf("  %s peak memory %.1f MiB (goal < 400 MiB)\n", scenarios[2].name,
-                    m(scenarios[2].name, "pipeline.peak_mib"));
+        std::printf("  %s peak memory %.1f MiB (goal < 400 MiB), %.1f MiB of it above the rows\n", scenarios[2].name,
+                    m(scenarios[2].name, "pipeline.peak_mib"), m(scenarios[2].name, "pipeline.above_rows_mib"));
     return 0;
 }
 

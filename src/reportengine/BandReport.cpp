@@ -34,6 +34,7 @@ void BandReport::setRowSource(std::shared_ptr<const RowSource> rows)
     // of an earlier run must not survive the rows of the next one.
     m_rows = std::move(rows);
     m_generated = false;
+    m_relayout.reset();
     m_planner.reset();
     m_map = PageMap{};
     m_map.pageSizeMm = m_layout.pageSizeMm;
@@ -83,6 +84,7 @@ void BandReport::setBeforeGroupHeader(std::function<void(int)> step)
 bool BandReport::generate(const PageProgress &progress)
 {
     m_generated = false;
+    m_relayout.reset();
     m_planner.reset();
     m_map = PageMap{};
     m_map.pageSizeMm = m_layout.pageSizeMm;
@@ -111,8 +113,9 @@ std::shared_ptr<const DisplayPage> BandReport::page(int pageIndex) const
         return nullptr;
     if (auto cached = m_cache.find(pageIndex))
         return cached;
-    Paginator paginator(m_layout, m_rows ? *m_rows : noRows(), m_context, m_planner.get());
-    auto laidOut = std::make_shared<const DisplayPage>(paginator.layOut(m_map, pageIndex));
+    if (!m_relayout)
+        m_relayout = std::make_unique<Paginator>(m_layout, m_rows ? *m_rows : noRows(), m_context, m_planner.get());
+    auto laidOut = std::make_shared<const DisplayPage>(m_relayout->layOut(m_map, pageIndex));
     m_cache.insert(pageIndex, laidOut);
     return laidOut;
 }

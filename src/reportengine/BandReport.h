@@ -7,6 +7,7 @@
 #include "PageDisplayList.h"
 #include "PageMap.h"
 #include "PageSource.h"
+#include "Paginator.h"
 #include "ReportContext.h"
 #include "ReportWalkVisitor.h"
 #include "RowSource.h"
@@ -77,6 +78,8 @@ private:
     std::function<void()> m_beforePrint;
     std::unique_ptr<KeptGroupPlanner> m_planner;
     PageMap m_map;
+    // Lays pages out again; kept between pages, as its measures and column lookups serve them all.
+    mutable std::unique_ptr<Paginator> m_relayout;
     mutable PageCache m_cache;
     bool m_generated = false;
     QString m_documentName;
