@@ -224,7 +224,6 @@ sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
 
 int childPlain(const QString &dir, const Scenario &s)
 {
-    QGuiApplication::setApplicationName(QStringLiteral("bench"));
     Session session(dir);
     const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
     const QByteArray until = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
