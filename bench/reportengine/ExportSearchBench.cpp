@@ -97,11 +97,11 @@ int main(int argc, char **argv)
             break;
         rowCount = rowCount * 1000 / std::max(1, layout.report().pageCount()) + 1000;
     }
-    const report::PageDisplayList &pages = layout.report().displayList();
+    const report::BandReport &pages = layout.report();
     qint64 texts = 0;
-    for (const report::DisplayPage &page : pages.pages)
-        texts += page.texts.size();
-    std::printf("\nsearch over %lld pages (%lld texts):\n", qint64(pages.pages.size()), texts);
+    for (int p = 0; p < pages.pageCount(); ++p)
+        texts += pages.page(p)->texts.size();
+    std::printf("\nsearch over %d pages (%lld texts):\n", pages.pageCount(), texts);
     const QString lastObject = QStringLiteral("objeto de custo %1").arg((rowCount - 1) / 250, 4, 10, QLatin1Char('0'));
     for (const QString &needle : {lastObject, QStringLiteral("material de consumo"), QStringLiteral("inexistente")}) {
         preview::PreviewSearch search;

@@ -10,9 +10,22 @@
 
 namespace report {
 
-BandReport::BandReport(Layout layout) : m_layout(std::move(layout))
+namespace {
+
+// Enough for the page on screen, its neighbours and the thumbnails in sight.
+constexpr int cachedPages = 12;
+
+const RowSource &noRows()
 {
-    m_pages.pageSizeMm = m_layout.pageSizeMm;
+    static const VectorRowSource none;
+    return none;
+}
+
+} // namespace
+
+BandReport::BandReport(Layout layout) : m_layout(std::move(layout)), m_cache(cachedPages)
+{
+    m_map.pageSizeMm = m_layout.pageSizeMm;
 }
 
 void BandReport::setRowSource(std::shared_ptr<const RowSource> rows)
@@ -21,8 +34,11 @@ void BandReport::setRowSource(std::shared_ptr<const RowSource> rows)
     // of an earlier run must not survive the rows of the next one.
     m_rows = std::move(rows);
     m_generated = false;
-    m_pages = PageDisplayList{};
-    m_pages.pageSizeMm = m_layout.pageSizeMm;
+    m_relayout.reset();
+    m_planner.reset();
+    m_map = PageMap{};
+    m_map.pageSizeMm = m_layout.pageSizeMm;
+    m_cache.clear();
 }
 
 QString BandReport::caption(const QString &slot) const
@@ -68,18 +84,52 @@ void BandReport::setBeforeGroupHeader(std::function<void(int)> step)
 bool BandReport::generate(const PageProgress &progress)
 {
     m_generated = false;
-    m_pages = PageDisplayList{};
-    m_pages.pageSizeMm = m_layout.pageSizeMm;
+    m_relayout.reset();
+    m_planner.reset();
+    m_map = PageMap{};
+    m_map.pageSizeMm = m_layout.pageSizeMm;
+    m_cache.clear();
 
     if (m_beforePrint)
         m_beforePrint();
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
 
-    static const VectorRowSource noRows;
-    const RowSource &rows = m_rows ? *m_rows : noRows;
-    Paginator paginator(m_layout, rows, m_context);
-    m_generated = paginator.run(m_pages, progress);
+    const RowSource &rows = m_rows ? *m_rows : noRows();
+    m_planner = Paginator::planFor(m_layout, rows);
+    Paginator paginator(m_layout, rows, m_context, m_planner.get());
+    // Pages finished by the pass go to the cache, so the first ones show without being laid out again.
+    const auto keep = [this](int index, DisplayPage &&page) {
+        m_cache.insert(index, std::make_shared<const DisplayPage>(std::move(page)));
+    };
+    m_generated = paginator.run(m_map, keep, progress);
+    if (!m_generated)
+        m_cache.clear();
     return m_generated;
+}
+
+std::shared_ptr<const DisplayPage> BandReport::page(int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= m_map.pages.size())
+        return nullptr;
+    if (auto cached = m_cache.find(pageIndex))
+        return cached;
+    if (!m_relayout)
+        m_relayout = std::make_unique<Paginator>(m_layout, m_rows ? *m_rows : noRows(), m_context, m_planner.get());
+    auto laidOut = std::make_shared<const DisplayPage>(m_relayout->layOut(m_map, pageIndex));
+    m_cache.insert(pageIndex, laidOut);
+    return laidOut;
+}
+
+PageDisplayList BandReport::displayList() const
+{
+    PageDisplayList list;
+    list.pageSizeMm = m_map.pageSizeMm;
+    list.groupMarks = m_map.groupMarks;
+    const int count = pageCount();
+    list.pages.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.pages.append(*page(i));
+    return list;
 }
 
 bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
@@ -87,15 +137,13 @@ bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
     if (m_beforePrint)
         m_beforePrint();
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
-    static const VectorRowSource noRows;
-    return ReportWalk(m_layout, m_rows ? *m_rows : noRows, m_context).run(visitor, progress);
+    return ReportWalk(m_layout, m_rows ? *m_rows : noRows(), m_context).run(visitor, progress);
 }
 
 void BandReport::paintPage(int pageIndex, QPainter &painter, const QRectF &target) const
 {
-    if (pageIndex < 0 || pageIndex >= m_pages.pages.size())
-        return;
-    PagePainter(painter, m_pages.pageSizeMm, target).paint(m_pages.pages[pageIndex]);
+    if (const std::shared_ptr<const DisplayPage> laidOut = page(pageIndex))
+        PagePainter(painter, m_map.pageSizeMm, target).paint(*laidOut);
 }
 
 } // namespace report

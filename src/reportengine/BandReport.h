@@ -1,8 +1,13 @@
 #pragma once
 
+#include "KeptGroupPlanner.h"
 #include "Layout.h"
+#include "PageAccess.h"
+#include "PageCache.h"
 #include "PageDisplayList.h"
+#include "PageMap.h"
 #include "PageSource.h"
+#include "Paginator.h"
 #include "ReportContext.h"
 #include "ReportWalkVisitor.h"
 #include "RowSource.h"
@@ -13,8 +18,11 @@
 namespace report {
 
 // A layout bound to its rows: the report that the preview, the printer and the PDF export draw.
-// Generating lays every page out into a display list; painting a page reads only that list.
-class BandReport : public PageSource
+// Generating paginates the rows once and keeps a checkpoint per page, not the pages: a page is laid
+// out again from its checkpoint when it is painted or read, and the last few are cached. So the
+// memory a report takes beyond its rows does not grow with its pages. The rows must stay as they
+// were generated from for as long as pages are read.
+class BandReport : public PageSource, public PageAccess
 {
 public:
     explicit BandReport(Layout layout);
@@ -42,11 +50,17 @@ public:
     // so a preview can show the first page while the rest is still being laid out.
     bool generate(const PageProgress &progress = {}) override;
     bool isGenerated() const override { return m_generated; }
-    int pageCount() const override { return int(m_pages.pages.size()); }
-    QSizeF pageSizeMm(int pageIndex) const override { return m_pages.pageSizeMm; }
+    int pageCount() const override { return int(m_map.pages.size()); }
+    QSizeF pageSizeMm(int pageIndex) const override { return m_map.pageSizeMm; }
     void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override;
 
-    const PageDisplayList &displayList() const { return m_pages; }
+    std::shared_ptr<const DisplayPage> page(int pageIndex) const override;
+    const QVector<GroupMark> &groupMarks() const override { return m_map.groupMarks; }
+    // What the report keeps between paintings: a checkpoint per page and the group marks.
+    const PageMap &pageMap() const { return m_map; }
+    int cachedPageCount() const { return m_cache.size(); }
+    // Every page laid out at once: a copy for small reports and tests; large ones read pages one by one.
+    PageDisplayList displayList() const;
     // The name offered for the printed document and its file, e.g. the report and its period.
     void setDocumentName(const QString &name) { m_documentName = name; }
     QString documentName() const override { return m_documentName; }
@@ -62,7 +76,11 @@ private:
     ReportContext m_context;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_beforePrint;
-    PageDisplayList m_pages;
+    std::unique_ptr<KeptGroupPlanner> m_planner;
+    PageMap m_map;
+    // Lays pages out again; kept between pages, as its measures and column lookups serve them all.
+    mutable std::unique_ptr<Paginator> m_relayout;
+    mutable PageCache m_cache;
     bool m_generated = false;
     QString m_documentName;
 };

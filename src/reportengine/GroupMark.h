@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace report {
 
@@ -11,6 +11,7 @@ struct GroupMark
     int level = 0; // outermost 0
     int page = 0;
     qreal topMm = 0;
+    QString label; // the header's first line as printed, e.g. "Família: FERRAGENS"
 };
 
 } // namespace report

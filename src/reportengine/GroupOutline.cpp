@@ -9,7 +9,9 @@ namespace {
 
 constexpr qreal lineTolerance = 0.5;
 
-QString headerLabel(const DisplayPage &page, const GroupMark &mark)
+} // namespace
+
+QString GroupOutline::headerLabel(const DisplayPage &page, const GroupMark &mark)
 {
     const BandRef header{BandRef::Kind::GroupHeader, mark.level};
     // The header's first line: the texts of that header band nearest below the mark.
@@ -29,17 +31,12 @@ QString headerLabel(const DisplayPage &page, const GroupMark &mark)
     return parts.join(u' ');
 }
 
-} // namespace
-
-QVector<OutlineEntry> GroupOutline::entries(const PageDisplayList &pages)
+QVector<OutlineEntry> GroupOutline::entries(const QVector<GroupMark> &marks)
 {
     QVector<OutlineEntry> out;
-    out.reserve(pages.groupMarks.size());
-    for (const GroupMark &mark : pages.groupMarks) {
-        if (mark.page < 0 || mark.page >= pages.pages.size())
-            continue;
-        out.append({headerLabel(pages.pages[mark.page], mark), mark.level, mark.page});
-    }
+    out.reserve(marks.size());
+    for (const GroupMark &mark : marks)
+        out.append({mark.label, mark.level, mark.page});
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "PageDisplayList.h"
+#include "DisplayPage.h"
+#include "GroupMark.h"
 
 #include <QString>
 #include <QVector>
@@ -21,7 +22,11 @@ struct OutlineEntry
 class GroupOutline
 {
 public:
-    static QVector<OutlineEntry> entries(const PageDisplayList &pages);
+    static QVector<OutlineEntry> entries(const QVector<GroupMark> &marks);
+
+    // The first line of the header `mark` points at, its texts left to right: what the paginator
+    // stores as the mark's label while the page is at hand.
+    static QString headerLabel(const DisplayPage &page, const GroupMark &mark);
 };
 
 } // namespace report

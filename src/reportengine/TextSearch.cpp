@@ -21,13 +21,17 @@ qreal advanceMm(const QRawFont &font, const QString &text)
 
 } // namespace
 
-QVector<TextMatch> TextSearch::findAll(const PageDisplayList &pages, const QString &needle)
+QVector<TextMatch> TextSearch::findAll(const PageAccess &pages, const QString &needle)
 {
     QVector<TextMatch> out;
     if (needle.isEmpty())
         return out;
-    for (int p = 0; p < pages.pages.size(); ++p) {
-        const QVector<DisplayText> &texts = pages.pages[p].texts;
+    const int pageCount = pages.pageCount();
+    for (int p = 0; p < pageCount; ++p) {
+        const std::shared_ptr<const DisplayPage> page = pages.page(p);
+        if (!page)
+            continue;
+        const QVector<DisplayText> &texts = page->texts;
         for (int t = 0; t < texts.size(); ++t) {
             const QString &text = texts[t].text;
             if (text.size() < needle.size())
@@ -40,12 +44,12 @@ QVector<TextMatch> TextSearch::findAll(const PageDisplayList &pages, const QStri
     return out;
 }
 
-QRectF TextSearch::matchRectMm(const PageDisplayList &pages, const TextMatch &match)
+QRectF TextSearch::matchRectMm(const PageAccess &pages, const TextMatch &match)
 {
-    if (match.page < 0 || match.page >= pages.pages.size() || match.text < 0
-        || match.text >= pages.pages[match.page].texts.size())
+    const std::shared_ptr<const DisplayPage> page = pages.page(match.page);
+    if (!page || match.text < 0 || match.text >= page->texts.size())
         return {};
-    const DisplayText &t = pages.pages[match.page].texts[match.text];
+    const DisplayText &t = page->texts[match.text];
     QFont font(QStringLiteral("Arial"));
     font.setBold(t.font.bold);
     font.setItalic(t.font.italic);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageDisplayList.h"
+#include "PageAccess.h"
 
 #include <QRectF>
 #include <QString>
@@ -23,11 +23,11 @@ class TextSearch
 {
 public:
     // Every occurrence, in page order and, within a page, in the order the texts were placed.
-    static QVector<TextMatch> findAll(const PageDisplayList &pages, const QString &needle);
+    static QVector<TextMatch> findAll(const PageAccess &pages, const QString &needle);
 
     // The box of the matched letters on their page, in millimetres, measured with the widths the
     // pages are painted with.
-    static QRectF matchRectMm(const PageDisplayList &pages, const TextMatch &match);
+    static QRectF matchRectMm(const PageAccess &pages, const TextMatch &match);
 };
 
 } // namespace report

@@ -1,5 +1,7 @@
 #include "TotalAccumulator.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -53,6 +55,23 @@ double TotalAccumulator::sum(int level, const QString &column) const
 {
     const int slot = m_slotOfColumn.value(column.toUpper(), -1);
     return slot < 0 ? 0.0 : m_sums.at(level).at(slot);
+}
+
+void TotalAccumulator::saveTo(QVector<double> &sums) const
+{
+    const qsizetype perLevel = m_sourceColumn.size();
+    sums.resize(m_levels * perLevel);
+    for (int level = 0; level < m_levels; ++level)
+        std::copy(m_sums[level].cbegin(), m_sums[level].cend(), sums.begin() + level * perLevel);
+}
+
+void TotalAccumulator::restore(const QVector<double> &sums)
+{
+    const qsizetype perLevel = m_sourceColumn.size();
+    if (sums.size() != m_levels * perLevel)
+        return;
+    for (int level = 0; level < m_levels; ++level)
+        std::copy(sums.cbegin() + level * perLevel, sums.cbegin() + (level + 1) * perLevel, m_sums[level].begin());
 }
 
 } // namespace report

@@ -20,6 +20,10 @@ public:
     void add(int row);
     double sum(int level, const QString &column) const;
 
+    // Every level's sums, one level after another: what a page checkpoint keeps of the totals.
+    void saveTo(QVector<double> &sums) const;
+    void restore(const QVector<double> &sums);
+
 private:
     const RowSource &m_rows;
     int m_levels = 1;

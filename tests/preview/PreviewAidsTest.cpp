@@ -82,7 +82,7 @@ struct PreviewAids : ::testing::Test
     // The page showing a material, read from the display list.
     int pageOf(const QString &text) const
     {
-        const auto &pages = report.displayList().pages;
+        const auto pages = report.displayList().pages;
         for (int p = 0; p < pages.size(); ++p)
             for (const auto &t : pages[p].texts)
                 if (t.text == text)

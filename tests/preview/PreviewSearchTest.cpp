@@ -1,4 +1,5 @@
 #include "framework/preview/PreviewSearch.h"
+#include "reportengine/DisplayListPages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,9 @@ TEST(PreviewSearch, StepsForwardAndBackWrappingAndStartsOverOnANewText)
         for (const QString &t : texts)
             page.texts.append({QRectF(10, 10, 50, 4), t});
     }
+    const report::DisplayListPages access(pages);
     preview::PreviewSearch search;
-    search.setPages(&pages);
+    search.setPages(&access);
     EXPECT_EQ(search.status(), "");
 
     struct Step

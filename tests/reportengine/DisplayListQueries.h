@@ -40,6 +40,32 @@ inline std::optional<report::DisplayText> firstText(const report::DisplayPage &p
     return *it;
 }
 
+// Everything a page shows, one line per item with its box, text, source, font, alignment, band:
+// two pages print alike exactly when their descriptions are equal.
+inline QStringList describe(const report::DisplayPage &page)
+{
+    const auto box = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x(), 0, 'f', 6).arg(r.y(), 0, 'f', 6).arg(r.width(), 0, 'f', 6)
+            .arg(r.height(), 0, 'f', 6);
+    };
+    const auto band = [](const report::BandRef &b) { return QStringLiteral("%1/%2").arg(int(b.kind)).arg(b.group); };
+    QStringList out{QStringLiteral("page %1").arg(page.number)};
+    for (const report::DisplayText &t : page.texts)
+        out << QStringLiteral("text %1 [%2] %3 %4pt%5%6 a%7 bg%8 clip%9 %10")
+                   .arg(box(t.rectMm), t.text, t.source)
+                   .arg(t.font.pointSize)
+                   .arg(t.font.bold ? "b" : "", t.font.italic ? "i" : "")
+                   .arg(int(t.alignment))
+                   .arg(t.background.isValid() ? t.background.name() : QStringLiteral("-"))
+                   .arg(t.clip)
+                   .arg(band(t.band));
+    for (const report::DisplayLine &l : page.lines)
+        out << QStringLiteral("line %1 %2 %3").arg(box(QRectF(l.lineMm.p1(), l.lineMm.p2()))).arg(l.widthPt).arg(band(l.band));
+    for (const report::DisplayImage &i : page.images)
+        out << QStringLiteral("image %1 %2 %3").arg(box(i.rectMm), i.source, band(i.band));
+    return out;
+}
+
 // The texts of `source` in the order they were placed, all pages together.
 inline QStringList allSourceTexts(const report::PageDisplayList &list, const QString &source)
 {

@@ -39,7 +39,7 @@ protected:
         return s;
     }
 
-    const PageDisplayList &produce(ReportLayout &layout, const QVector<ReportRow> &rows)
+    PageDisplayList produce(ReportLayout &layout, const QVector<ReportRow> &rows)
     {
         layout.setRowSource(reportRows(rows));
         EXPECT_TRUE(layout.report().generate());

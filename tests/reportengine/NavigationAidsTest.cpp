@@ -31,19 +31,19 @@ protected:
         ReportLayout &layout = layouts.layout("ppReport_FOM");
         layout.setRowSource(reportRows(rows));
         EXPECT_TRUE(layout.report().generate());
-        pages = &layout.report().displayList();
+        pages = &layout.report();
     }
 
     ReportLayoutSet layouts{LayoutServices{}};
-    const PageDisplayList *pages = nullptr;
+    const BandReport *pages = nullptr;
 };
 
 } // namespace
 
 TEST_F(NavigationAids, OutlineListsEachGroupOnceWithThePageWhereItsHeaderFirstLands)
 {
-    ASSERT_GT(pages->pages.size(), 3);
-    const QVector<OutlineEntry> outline = GroupOutline::entries(*pages);
+    ASSERT_GT(pages->pageCount(), 3);
+    const QVector<OutlineEntry> outline = GroupOutline::entries(pages->groupMarks());
     ASSERT_EQ(outline.size(), 3 + 6);
     QStringList labels;
     for (const OutlineEntry &e : outline)
@@ -54,8 +54,8 @@ TEST_F(NavigationAids, OutlineListsEachGroupOnceWithThePageWhereItsHeaderFirstLa
     // Each entry's page is where that header's text first appears in reading order.
     QStringList firstSeen;
     QVector<int> firstPage;
-    for (int p = 0; p < pages->pages.size(); ++p)
-        for (const QString &family : displaylist::sourceTexts(pages->pages[p], "DESC_FAMILIA"))
+    for (int p = 0; p < pages->pageCount(); ++p)
+        for (const QString &family : displaylist::sourceTexts(*pages->page(p), "DESC_FAMILIA"))
             if (!firstSeen.contains(family)) {
                 firstSeen << family;
                 firstPage << p;
@@ -74,7 +74,7 @@ TEST_F(NavigationAids, SearchFindsEveryOccurrenceInAnyCaseAndMeasuresItsLetters)
     EXPECT_EQ(matches[1].start, 15);
     EXPECT_EQ(matches[1].text, matches[0].text);
 
-    const DisplayText &text = pages->pages[matches[0].page].texts[matches[0].text];
+    const DisplayText text = pages->page(matches[0].page)->texts[matches[0].text];
     const QRectF first = TextSearch::matchRectMm(*pages, matches[0]);
     const QRectF second = TextSearch::matchRectMm(*pages, matches[1]);
     EXPECT_NEAR(first.left(), text.rectMm.left(), 1e-9);
@@ -86,7 +86,7 @@ TEST_F(NavigationAids, SearchFindsEveryOccurrenceInAnyCaseAndMeasuresItsLetters)
     // A right-aligned amount ends at its box's right edge.
     const QVector<TextMatch> amount = TextSearch::findAll(*pages, "400,00"); // subtotals, right-aligned
     ASSERT_FALSE(amount.isEmpty());
-    const DisplayText &valor = pages->pages[amount[0].page].texts[amount[0].text];
+    const DisplayText valor = pages->page(amount[0].page)->texts[amount[0].text];
     ASSERT_EQ(valor.alignment, Qt::AlignRight);
     EXPECT_NEAR(TextSearch::matchRectMm(*pages, amount[0]).right(), valor.rectMm.right(), 1e-6);
 

@@ -2,6 +2,7 @@
 
 #include "reportengine/BandReport.h"
 #include "reportengine/LayoutLoader.h"
+#include "reportengine/Paginator.h"
 #include "reportengine/VectorRowSource.h"
 
 #include <QImage>
@@ -294,3 +295,84 @@ TEST_F(PaginatorTest, CancelledGenerationLeavesNoPages)
 }
 
 } // namespace
+
+// The pass keeps a checkpoint per page, not the page; laying any page out again from its checkpoint,
+// in any order, gives the page the pass produced: kept-together groups moved whole, headers
+// reprinted, running totals and page numbers alike.
+TEST_F(PaginatorTest, PageLaidOutAgainFromItsCheckpointEqualsThePageOfThePass)
+{
+    // Groups of 2 to 8 rows: some kept-together groups fit where they start, some move, some span pages.
+    QVector<Row> rows;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 5; ++b)
+            for (int i = 0; i < 2 + (a * 5 + b) % 7; ++i)
+                rows.append({db::Variant::fromString(QStringLiteral("a%1").arg(a)),
+                             db::Variant::fromString(QStringLiteral("b%1").arg(b)), QStringLiteral("r%1").arg(i),
+                             1.5 * i - a});
+
+    for (int passes : {1, 2}) {
+        Layout layout = LayoutLoader::loadJson(fixtureLayout, QString(), QStringLiteral("fixture"));
+        layout.passes = passes;
+        VectorRowSource source(QStringList{"A", "B", "D", "V", "PERIODO"});
+        for (const Row &r : rows)
+            source.addRow({r.a, r.b, db::Variant::fromString(r.d), db::Variant::fromDouble(r.v), s("jan")});
+        ReportContext context;
+        const auto planner = Paginator::planFor(layout, source);
+
+        PageMap map;
+        QVector<QStringList> pass;
+        ASSERT_TRUE(Paginator(layout, source, context, planner.get())
+                        .run(map, [&](int index, DisplayPage &&page) {
+                            EXPECT_EQ(index, pass.size());
+                            pass.append(describe(page));
+                        }));
+        ASSERT_EQ(map.pages.size(), pass.size());
+        ASSERT_GT(pass.size(), 8) << passes;
+
+        Paginator again(layout, source, context, planner.get());
+        for (int i = int(pass.size()) - 1; i >= 0; i -= 2) // backwards, and one paginator for several pages
+            EXPECT_EQ(describe(again.layOut(map, i)), pass[i]) << "passes " << passes << ", page " << i + 1;
+        for (int i = 0; i < pass.size(); i += 2)
+            EXPECT_EQ(describe(Paginator(layout, source, context, planner.get()).layOut(map, i)), pass[i])
+                << "passes " << passes << ", page " << i + 1;
+
+        EXPECT_TRUE(Paginator(layout, source, context, planner.get()).layOut(map, int(pass.size())).texts.isEmpty());
+        source.addRow({s("z"), s("b"), db::Variant::fromString("new"), db::Variant::fromDouble(1), s("jan")});
+        EXPECT_TRUE(Paginator(layout, source, context, planner.get()).layOut(map, 0).texts.isEmpty())
+            << "rows that changed since the pass lay out nothing";
+    }
+}
+
+TEST_F(PaginatorTest, GeneratedReportKeepsACheckpointPerPageAndOnlyAFewPagesLaidOut)
+{
+    QVector<Row> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({s("x"), db::Variant::fromInt64(i / 9), QStringLiteral("r%1").arg(i), 1.0});
+    BandReport report = makeReport(rows);
+    int reported = 0;
+    QStringList firstPage;
+    ASSERT_TRUE(report.generate([&](int page) {
+        // A page reported complete reads at once, while later pages are still being placed.
+        if (++reported == 1)
+            firstPage = describe(*report.page(0));
+        return true;
+    }));
+    const int pages = report.pageCount();
+    ASSERT_GT(pages, 60);
+    EXPECT_EQ(reported, pages);
+    EXPECT_LE(report.cachedPageCount(), 16);
+
+    // What stays per page is its checkpoint: a few numbers and the running totals.
+    const PageMap &map = report.pageMap();
+    ASSERT_EQ(map.pages.size(), pages);
+    for (const PageCheckpoint &checkpoint : map.pages)
+        ASSERT_LE(checkpoint.totals.size(), 3);
+
+    const PageDisplayList all = report.displayList(); // every page, read one after another
+    EXPECT_EQ(all.pages.size(), pages);
+    EXPECT_LE(report.cachedPageCount(), 16);
+    EXPECT_EQ(describe(all.pages[0]), firstPage);
+    EXPECT_EQ(sourceTexts(all.pages.last(), "page"), QStringList{QString::number(pages)});
+    EXPECT_EQ(allSourceTexts(all, "D").size(), 600);
+    EXPECT_EQ(report.page(pages), nullptr);
+}

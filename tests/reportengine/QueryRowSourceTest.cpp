@@ -55,7 +55,7 @@ TEST_F(QueryRowSourceTest, ReadsTheRowsOfTheOpenQueryByColumnNameInAnyCase)
     layout.setQuery(&query);
     query.open();
     ASSERT_TRUE(layout.report().generate());
-    const DisplayPage &page = layout.report().displayList().pages[0];
+    const DisplayPage page = layout.report().displayList().pages[0];
     EXPECT_EQ(sourceTexts(page, "DESC_MATERIAL"), (QStringList{"PREGO", "ARAME"}));
     EXPECT_EQ(sourceTexts(page, "CODIGO_MATERIAL"), (QStringList{"12", "13"}));
     EXPECT_EQ(sourceTexts(page, "P_DATA_INICIAL"), QStringList{"01/03/2024"});

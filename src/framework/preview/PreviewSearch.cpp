@@ -4,7 +4,7 @@
 
 namespace preview {
 
-void PreviewSearch::setPages(const report::PageDisplayList *pages)
+void PreviewSearch::setPages(const report::PageAccess *pages)
 {
     m_pages = pages;
     m_needle.clear();

@@ -15,7 +15,7 @@ class PreviewSearch
 {
 public:
     // The pages searched; a new list (another generation) drops the occurrences found so far.
-    void setPages(const report::PageDisplayList *pages);
+    void setPages(const report::PageAccess *pages);
 
     // The next (or previous) occurrence of `needle`; the first (or last) one when the text is new.
     std::optional<report::TextMatch> next(const QString &needle);
@@ -29,7 +29,7 @@ public:
 private:
     std::optional<report::TextMatch> step(const QString &needle, int direction);
 
-    const report::PageDisplayList *m_pages = nullptr;
+    const report::PageAccess *m_pages = nullptr;
     QString m_needle;
     QVector<report::TextMatch> m_matches;
     int m_current = -1;

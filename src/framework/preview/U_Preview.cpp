@@ -391,10 +391,10 @@ void TF_Preview::setReport(report::PageSource &report)
 void TF_Preview::refreshAids()
 {
     const auto *band = dynamic_cast<const report::BandReport *>(ppViewer1->report());
-    m_pages = band && band->isGenerated() ? &band->displayList() : nullptr;
+    m_pages = band && band->isGenerated() ? band : nullptr;
     m_search.setPages(m_pages);
     ppViewer1->clearHighlight();
-    Outline1->setEntries(m_pages ? report::GroupOutline::entries(*m_pages) : QVector<report::OutlineEntry>{});
+    Outline1->setEntries(m_pages ? report::GroupOutline::entries(m_pages->groupMarks()) : QVector<report::OutlineEntry>{});
     Thumbnails1->setSource(ppViewer1->report());
 }
 

@@ -131,7 +131,7 @@ private:
     QFrame *m_toolBarEdge = nullptr;
     preview::ReportExport m_export;
     preview::PreviewSearch m_search;
-    const report::PageDisplayList *m_pages = nullptr;
+    const report::PageAccess *m_pages = nullptr;
     bool m_executed = false;
 };
 

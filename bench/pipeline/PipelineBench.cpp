@@ -1,0 +1,513 @@
+// The whole report pipeline on the scale-100 demo database, against its baselines, for a report of
+// about ten pages (one day of one family) and one of about a thousand (one month, every family):
+// the summary by family with the screen's default choices.
+//
+//   pipeline  the real run: the report text opened through db::Query, pagination (and the moment
+//             the first page is ready), PDF export through PdfExporter;
+//   plain     the same rows from a hand-written SQLite text stepped bare through sqlite3, then
+//             drawn straight into a PDF (the least memory a program that prints these pages needs);
+//   bare      the report text itself stepped bare through sqlite3: the database's part of the open;
+//   draw      the engine's pages drawn with bare QPainter calls into a QPdfWriter, against the
+//             engine's export of the same pages in the same process.
+//
+// Each of these runs in a child process (the benchmark runs itself again) so that its peak
+// resident memory is its own and each statement starts on a cold page cache, as the report's does; the children of both reports are interleaved, run after run, and
+// the table gives each figure's median.
+//
+// Usage: talvo_pipeline_bench [--runs N] [--year] [DIR]
+//   DIR (or PIPELINE_BENCH_DATA) holds the scale-100 database between runs, by default
+//   bench-data/scale100 beside the build's bench folder; it is generated there when empty (minutes).
+//   --year adds the year's analytic report (pipeline only: its memory).
+
+#include "BareDrawing.h"
+#include "PlainReportSql.h"
+
+#include "dataaccess/Database.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/SqlDialect.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+#include "report/layouts/ReportLayoutSet.h"
+#include "report/queries/QueryText.h"
+#include "report/screen/ReportChoice.h"
+#include "reportengine/PdfExporter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const QString login = QStringLiteral("ANA.SILVA");
+
+struct Scenario
+{
+    const char *name;
+    QDate from, to;
+    int familia = 0; // 0: every family
+    bool detail = false;
+};
+
+const Scenario scenarios[] = {{"dia", QDate(2026, 6, 5), QDate(2026, 6, 5), 4},
+                              {"mes", QDate(2026, 6, 1), QDate(2026, 6, 30)},
+                              {"ano-analitico", QDate(2026, 1, 1), QDate(2026, 12, 31), 0, true}};
+
+const Scenario *scenarioNamed(const QString &name)
+{
+    for (const Scenario &s : scenarios)
+        if (name == QLatin1String(s.name))
+            return &s;
+    return nullptr;
+}
+
+double msSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double statusMiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A session on the demo database, as the host hands it to the library.
+struct Session
+{
+    explicit Session(const QString &dir) : handle(hostdb::openSession(dir, login))
+    {
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(handle);
+    }
+    ~Session()
+    {
+        database.close();
+        hostdb::closeSession(handle);
+    }
+    sqlite3 *handle;
+    db::Database database;
+};
+
+// The report screen's choice and parameters for the scenario (every other filter at "all").
+report::ReportChoice bindReport(db::Query &query, const Scenario &s)
+{
+    report::ReportOptions options;
+    options.detalhes = s.detail;
+    const report::ReportChoice choice = report::ReportChoice::decide(options);
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(report::QueryText::lines(choice.text));
+    const auto setFloat = [&query](const QString &name, double v) {
+        if (query.hasParam(name))
+            query.paramByName(name).setAsFloat(v);
+    };
+    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "CODIGO_GRUPO", "ADMATERIAL",
+                             "ADSERVICO"})
+        setFloat(QString::fromLatin1(name), 0);
+    setFloat(QStringLiteral("CODIGO_FAMILIA"), s.familia);
+    setFloat(QStringLiteral("ESTOQUE"), 1);
+    setFloat(QStringLiteral("TODOS_OBJ_CUSTO"), 1);
+    setFloat(QStringLiteral("tipo"), choice.tipo);
+    setFloat(choice.exibeNivelParam, choice.exibeNivel);
+    setFloat(QStringLiteral("exibe_material"), choice.exibeMaterial);
+    query.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(s.from.startOfDay());
+    query.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(s.to.startOfDay());
+    query.paramByName(QStringLiteral("incluir_filhos")).setAsString(QStringLiteral("S"));
+    query.paramByName(QStringLiteral("VALOR")).setAsInteger(0);
+    return choice;
+}
+
+// The report opened and laid out as the screen does; `firstPageMs` is when page 1 was ready.
+struct ReportRun
+{
+    ReportRun(const Scenario &s) : layouts(report::LayoutServices{})
+    {
+        choice = bindReport(query, s);
+        QElapsedTimer t;
+        t.start();
+        query.open();
+        openMs = msSince(t);
+        rowsMiB = statusMiB("VmRSS");
+        layout = &layouts.layout(choice.layout);
+        layout->setQuery(&query);
+        t.start();
+        layout->report().generate([&](int page) {
+            if (page == 1)
+                firstPageMs = msSince(t);
+            return true;
+        });
+        paginateMs = msSince(t);
+    }
+    db::Query query;
+    report::ReportChoice choice;
+    report::ReportLayoutSet layouts;
+    report::ReportLayout *layout = nullptr;
+    double openMs = 0, paginateMs = 0, firstPageMs = 0;
+    double rowsMiB = 0; // resident once the rows are read, before any page
+};
+
+void printResult(const std::map<std::string, double> &figures)
+{
+    std::printf("RESULT");
+    for (const auto &[name, value] : figures)
+        std::printf(" %s=%.3f", name.c_str(), value);
+    std::printf("\n");
+}
+
+int childPipeline(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
+    ReportRun run(s);
+    QTemporaryDir out;
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    if (!report::PdfExporter::exportToFile(run.layout->report(), out.filePath(QStringLiteral("r.pdf")), {}, &error))
+        throw std::runtime_error(error.toStdString());
+    const double exportMs = msSince(t);
+    // The rows' fingerprint, to compare with the plain text's.
+    const int valor = run.query.fieldIndex(QStringLiteral("VALOR"));
+    double sum = 0;
+    for (int row = 0; row < run.query.recordCount(); ++row)
+        sum += run.query.value(row, valor).toDouble();
+    printResult({{"rows", run.query.recordCount()}, {"pages", run.layout->report().pageCount()},
+                 {"open_ms", run.openMs}, {"first_page_ms", run.firstPageMs}, {"paginate_ms", run.paginateMs},
+                 {"export_ms", exportMs}, {"valor", sum},
+                 {"above_rows_mib", statusMiB("VmHWM") - run.rowsMiB}});
+    return 0;
+}
+
+// Binds a statement's parameters from the values bound to `query`, as db::Query binds them.
+void bindLike(sqlite3_stmt *stmt, const db::Query &query)
+{
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
+        for (const db::Param &p : query.params()) {
+            if (p.name().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const db::Variant &v = p.value();
+            if (v.isNumber() && p.dataType() != db::Param::DataType::Integer)
+                sqlite3_bind_double(stmt, i, v.toDouble());
+            else if (v.isNumber())
+                sqlite3_bind_int64(stmt, i, v.toInt64());
+            else
+                sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+}
+
+sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return stmt;
+}
+
+int childPlain(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
+    const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
+    const QByteArray until = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
+    const QByteArray user = login.toUtf8();
+    const auto bindPlain = [&](sqlite3_stmt *stmt) {
+        sqlite3_bind_text(stmt, 1, from.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, until.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, user.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 4, s.familia);
+    };
+
+    // The plain text, stepped and its cells read.
+    sqlite3_stmt *plain = prepare(session.handle, plainReportSql);
+    bindPlain(plain);
+    QElapsedTimer t;
+    t.start();
+    int rows = 0;
+    double sum = 0;
+    while (sqlite3_step(plain) == SQLITE_ROW) {
+        ++rows;
+        sum += sqlite3_column_double(plain, 7);
+        for (int c = 0; c < sqlite3_column_count(plain); ++c)
+            sqlite3_column_text(plain, c);
+    }
+    const double plainMs = msSince(t);
+    sqlite3_finalize(plain);
+
+    // The plain rows drawn straight into a PDF, one line each, as a bare program would print them.
+    QTemporaryDir out;
+    plain = prepare(session.handle, plainReportSql);
+    bindPlain(plain);
+    t.start();
+    {
+        QPdfWriter writer(out.filePath(QStringLiteral("plain.pdf")));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(8);
+        painter.setFont(font);
+        const qreal line = writer.resolution() * 4.2 / 25.4;
+        qreal y = line * 4;
+        while (sqlite3_step(plain) == SQLITE_ROW) {
+            if (y > writer.height() - line * 3) {
+                writer.newPage();
+                y = line * 4;
+            }
+            qreal x = 0;
+            for (int c : {1, 2, 4, 5, 6, 7, 8}) {
+                const QString cell = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(plain, c)));
+                painter.drawText(QPointF(x, y), cell);
+                x += writer.width() / 7.0;
+            }
+            y += line;
+        }
+    }
+    const double drawMs = msSince(t);
+    sqlite3_finalize(plain);
+    printResult({{"plain_rows", rows}, {"plain_ms", plainMs}, {"plain_valor", sum}, {"plain_draw_ms", drawMs}});
+    return 0;
+}
+
+int childBare(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
+    // The report text itself, stepped bare: the database's part of the open.
+    db::Query query;
+    const report::ReportChoice choice = bindReport(query, s);
+    sqlite3_stmt *bare = prepare(
+        session.handle,
+        db::SqlDialect::toSqlite(report::QueryText::text(choice.text), session.database.routineNames()).toUtf8());
+    bindLike(bare, query);
+    QElapsedTimer t;
+    t.start();
+    int bareRows = 0;
+    while (sqlite3_step(bare) == SQLITE_ROW)
+        ++bareRows;
+    const double bareMs = msSince(t);
+    sqlite3_finalize(bare);
+
+    printResult({{"bare_rows", bareRows}, {"bare_ms", bareMs}});
+    return 0;
+}
+
+int childDraw(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
+    ReportRun run(s);
+    const report::BandReport &source = run.layout->report();
+    const report::PageDisplayList all = source.displayList();
+    const std::vector<report::DisplayPage> pages(all.pages.cbegin(), all.pages.cend());
+    QTemporaryDir out;
+    double exportMs = 1e18, bareMs = 1e18;
+    for (int round = 0; round < 2; ++round) {
+        QElapsedTimer t;
+        t.start();
+        report::PdfExporter::exportToFile(run.layout->report(), out.filePath(QStringLiteral("engine.pdf")));
+        exportMs = std::min(exportMs, msSince(t));
+        t.start();
+        drawPagesBare(pages, source.pageSizeMm(0), out.filePath(QStringLiteral("bare.pdf")));
+        bareMs = std::min(bareMs, msSince(t));
+    }
+    printResult({{"engine_export_ms", exportMs}, {"bare_draw_ms", bareMs}});
+    return 0;
+}
+
+struct ChildResult
+{
+    std::map<std::string, double> figures;
+    double peakMiB = 0;
+};
+
+// Runs this program again with `args` and reads its result line and its peak resident size.
+ChildResult runChild(const QString &self, const QStringList &args)
+{
+    QTemporaryDir temp;
+    const QByteArray outPath = temp.filePath(QStringLiteral("out")).toLocal8Bit();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<QByteArray> storage{self.toLocal8Bit()};
+    for (const QString &a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("could not start the child process");
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    QFile out(QString::fromLocal8Bit(outPath));
+    out.open(QIODevice::ReadOnly);
+    const QString text = QString::fromUtf8(out.readAll());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(("child " + args.join(u' ') + " failed: " + text).toStdString());
+    ChildResult result;
+    result.peakMiB = usage.ru_maxrss / 1024.0; // KiB on Linux
+    for (const QString &line : text.split(u'\n'))
+        if (line.startsWith(QLatin1String("RESULT ")))
+            for (const QString &pair : line.mid(7).split(u' ', Qt::SkipEmptyParts))
+                result.figures[pair.section(u'=', 0, 0).toStdString()] = pair.section(u'=', 1).toDouble();
+    return result;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Every figure of one report over the runs: "pipeline.open_ms", "plain.peak_mib", ...
+using Samples = std::map<std::string, std::vector<double>>;
+
+void collect(Samples &samples, const char *kind, const ChildResult &r)
+{
+    for (const auto &[name, value] : r.figures)
+        samples[std::string(kind) + "." + name].push_back(value);
+    samples[std::string(kind) + ".peak_mib"].push_back(r.peakMiB);
+}
+
+int runParent(const QString &self, const QString &dir, int runs, bool year)
+{
+    if (!QFile::exists(QDir(dir).filePath(QStringLiteral("talvo_mat.db")))) {
+        std::printf("generating the scale-100 demo database in %s (minutes)...\n", qPrintable(dir));
+        std::fflush(stdout);
+        QElapsedTimer t;
+        t.start();
+        hostdb::createDemoDatabase(dir, 100);
+        std::printf("generated in %.0f s\n", t.elapsed() / 1000.0);
+    }
+    std::printf("database: %s; %d runs, children interleaved\n", qPrintable(QDir(dir).absolutePath()), runs);
+    const std::vector<const Scenario *> reports{&scenarios[0], &scenarios[1]};
+    std::map<std::string, Samples> samples;
+    for (int run = 1; run <= runs; ++run) {
+        for (const Scenario *s : reports) {
+            for (const char *kind : {"pipeline", "plain", "bare", "draw"}) {
+                const ChildResult r = runChild(self, {QStringLiteral("--child"), QString::fromLatin1(kind),
+                                                      QString::fromLatin1(s->name), dir});
+                collect(samples[s->name], kind, r);
+                std::printf("  run %d %-8s %-9s peak %7.1f MiB", run, s->name, kind, r.peakMiB);
+                for (const auto &[name, value] : r.figures)
+                    std::printf("  %s %.1f", name.c_str(), value);
+                std::printf("\n");
+                std::fflush(stdout);
+            }
+        }
+    }
+    if (year) {
+        const ChildResult r = runChild(self, {QStringLiteral("--child"), QStringLiteral("pipeline"),
+                                              QString::fromLatin1(scenarios[2].name), dir});
+        collect(samples[scenarios[2].name], "pipeline", r);
+        std::printf("  %s pipeline peak %.1f MiB (%.1f MiB above the rows), %.0f pages, %.0f rows\n",
+                    scenarios[2].name, r.peakMiB, r.figures.at("above_rows_mib"), r.figures.at("pages"),
+                    r.figures.at("rows"));
+    }
+
+    const auto m = [&](const char *report, const char *figure) { return median(samples[report][figure]); };
+    std::printf("\nmedians of %d runs        %12s %12s\n", runs, scenarios[0].name, scenarios[1].name);
+    const auto row = [&](const char *label, const char *figure, const char *format) {
+        std::printf("%-28s", label);
+        for (const Scenario *s : reports)
+            std::printf(format, m(s->name, figure));
+        std::printf("\n");
+    };
+    row("pages", "pipeline.pages", " %12.0f");
+    row("rows (report / plain text)", "pipeline.rows", " %12.0f");
+    row("", "plain.plain_rows", " %12.0f");
+    row("value total (report)", "pipeline.valor", " %12.2f");
+    row("value total (plain text)", "plain.plain_valor", " %12.2f");
+    row("query open, ms", "pipeline.open_ms", " %12.1f");
+    row("report text bare, ms", "bare.bare_ms", " %12.1f");
+    row("plain-SQL text bare, ms", "plain.plain_ms", " %12.1f");
+    row("pagination, ms", "pipeline.paginate_ms", " %12.1f");
+    row("first page ready, ms", "pipeline.first_page_ms", " %12.1f");
+    row("PDF export, ms", "pipeline.export_ms", " %12.1f");
+    row("engine export (same proc.)", "draw.engine_export_ms", " %12.1f");
+    row("bare QPainter drawing, ms", "draw.bare_draw_ms", " %12.1f");
+    row("peak memory, MiB", "pipeline.peak_mib", " %12.1f");
+    row("  of it above the rows, MiB", "pipeline.above_rows_mib", " %12.1f");
+    row("plain SQL + drawing, MiB", "plain.peak_mib", " %12.1f");
+
+    std::printf("\nratios\n");
+    for (const Scenario *s : reports) {
+        const char *n = s->name;
+        std::printf("  %-8s open / plain-SQL text %.2fx (goal <= 1.20x); open / report text bare %.2fx;"
+                    " PDF export / bare drawing %.2fx (goal <= 1x); peak memory / plain program %.2fx\n",
+                    n, m(n, "pipeline.open_ms") / m(n, "plain.plain_ms"), m(n, "pipeline.open_ms") / m(n, "bare.bare_ms"),
+                    m(n, "draw.engine_export_ms") / m(n, "draw.bare_draw_ms"),
+                    m(n, "pipeline.peak_mib") / m(n, "plain.peak_mib"));
+    }
+    const double small = m(scenarios[0].name, "pipeline.peak_mib");
+    const double large = m(scenarios[1].name, "pipeline.peak_mib");
+    std::printf("  memory: %.0f pages %.1f MiB against %.0f pages %.1f MiB: %.2fx; above twice the small report: "
+                "%.1f MiB\n",
+                m(scenarios[1].name, "pipeline.pages"), large, m(scenarios[0].name, "pipeline.pages"), small,
+                large / small, large - 2 * small);
+    std::printf("  memory above the rows: %.1f MiB against %.1f MiB\n", m(scenarios[1].name, "pipeline.above_rows_mib"),
+                m(scenarios[0].name, "pipeline.above_rows_mib"));
+    if (year)
+        std::printf("  %s peak memory %.1f MiB (goal < 400 MiB), %.1f MiB of it above the rows\n", scenarios[2].name,
+                    m(scenarios[2].name, "pipeline.peak_mib"), m(scenarios[2].name, "pipeline.above_rows_mib"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == QLatin1String("--child")) {
+            const Scenario *s = scenarioNamed(args.value(2));
+            if (!s || args.size() < 4)
+                throw std::runtime_error("bad child arguments");
+            const QString kind = args.value(1);
+            if (kind == QLatin1String("pipeline"))
+                return childPipeline(args.value(3), *s);
+            if (kind == QLatin1String("plain"))
+                return childPlain(args.value(3), *s);
+            if (kind == QLatin1String("bare"))
+                return childBare(args.value(3), *s);
+            return childDraw(args.value(3), *s);
+        }
+        int runs = 3;
+        if (const int i = int(args.indexOf(QStringLiteral("--runs"))); i >= 0 && i + 1 < args.size()) {
+            runs = std::max(1, args.at(i + 1).toInt());
+            args.remove(i, 2);
+        }
+        const bool year = args.removeAll(QStringLiteral("--year")) > 0;
+        QString dir = args.value(0, qEnvironmentVariable("PIPELINE_BENCH_DATA"));
+        if (dir.isEmpty())
+            dir = QDir(app.applicationDirPath()).absoluteFilePath(QStringLiteral("../../bench-data/scale100"));
+        return runParent(app.applicationFilePath(), QDir::cleanPath(dir), runs, year);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}
