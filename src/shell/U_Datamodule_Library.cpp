@@ -29,7 +29,7 @@ TDataModule_Library::TDataModule_Library(QObject *owner, ErrorDisplay errorDispl
             throw db::DatabaseError(e.message());
         }
     });
-    Database1->setLogoutHandler([](sqlite3 *handle) { hostdb::closeSession(handle); });
+    Database1->setLogoutHandler([](db::Connection handle) { hostdb::closeSession(handle.sqlite()); });
     connect(Database1, &db::Database::afterConnect, this, &TDataModule_Library::Database1AfterConnect);
     siLangDispatcher_Main = new TsiLangDispatcher(this);
     cxLocalizer = new TcxLocalizer(this);
