@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
+
 #include <charconv>
 #include <memory>
 
@@ -120,6 +122,31 @@ const Param *findParam(const QVector<Param> &params, const QString &name)
     return nullptr;
 }
 
+// The server folds unquoted names to lower case, where the host's server reports them in upper case
+// and the SQLite stand-in as written. A folded column name takes the spelling the statement gives
+// it (a quoted name first), and upper case when the statement does not spell it (SELECT *).
+QString columnName(const char *folded, const QHash<QString, QString> &spelling)
+{
+    const QString name = QString::fromUtf8(folded);
+    if (name != name.toLower())
+        return name;
+    return spelling.value(name, name.toUpper());
+}
+
+QHash<QString, QString> spellingsOf(const QString &statement)
+{
+    QHash<QString, QString> spelling;
+    for (const SqlToken &t : tokenizeSql(statement)) {
+        if (t.kind == SqlToken::Kind::QuotedName) {
+            const QString name = t.text.mid(1, t.text.size() - 2);
+            spelling.insert(name.toLower(), name);
+        } else if (t.kind == SqlToken::Kind::Word && !spelling.contains(t.text.toLower())) {
+            spelling.insert(t.text.toLower(), t.text);
+        }
+    }
+    return spelling;
+}
+
 } // namespace
 
 QVector<NumberedStatement> numberedStatements(const QString &sql)
@@ -189,8 +216,9 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
         if (!fetchRows || columns == 0)
             continue;
         QStringList names;
+        const QHash<QString, QString> spelling = spellingsOf(statement.text);
         for (int c = 0; c < columns; ++c)
-            names << QString::fromUtf8(PQfname(r.get(), c));
+            names << columnName(PQfname(r.get(), c), spelling);
         result.setColumns(names);
         const int rows = PQntuples(r.get());
         for (int row = 0; row < rows; ++row) {

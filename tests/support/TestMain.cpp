@@ -3,6 +3,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// The PostgreSQL run of a suite needs the throwaway cluster; without it every case is skipped.
+class ServerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("TALVO_TEST_SERVER") == QLatin1String("postgresql")
+            && qEnvironmentVariableIsEmpty("TALVO_PG_TEST_CONNINFO"))
+            GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido: casos do PostgreSQL ignorados";
+    }
+};
+} // namespace
+
 // One QApplication for the whole test binary, offscreen and with the users' pt-BR formats.
 int main(int argc, char **argv)
 {
@@ -10,5 +24,6 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
     return RUN_ALL_TESTS();
 }
