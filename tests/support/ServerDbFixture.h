@@ -11,6 +11,7 @@
 // connection named "Data_Base", as the library works once the host has handed over its session.
 struct ServerDbFixture : ::testing::Test
 {
+    TempDir dir; // for files a test writes
     ServerFixtureDatabase server;
     db::Connection host;
     db::Database database;
