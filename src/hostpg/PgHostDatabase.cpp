@@ -81,7 +81,14 @@ pg_conn *openSession(const QString &conninfo, const QString &login)
                  {}, QStringLiteral("Sessão"));
         // The accounting check's finding outlives the statement it fails, as a package variable of
         // the host's server would: a sequence keeps its value through a rollback.
-        execScript(c, "CREATE TEMP SEQUENCE IF NOT EXISTS ctb_objeto_pendente MINVALUE 0", QStringLiteral("Sessão"));
+        // Both belong to the login; the role the session may enable later uses them too.
+        execScript(c,
+                   "CREATE TEMP SEQUENCE IF NOT EXISTS ctb_objeto_pendente MINVALUE 0;"
+                   "GRANT ALL ON SEQUENCE pg_temp.ctb_objeto_pendente TO PUBLIC;"
+                   "SELECT talvo_fis.inconsistencias_pendentes_prepara();"
+                   "GRANT ALL ON pg_temp.inconsistencia_pendente TO PUBLIC;"
+                   "GRANT ALL ON SEQUENCE pg_temp.inconsistencia_pendente_ordem_seq TO PUBLIC",
+                   QStringLiteral("Sessão"));
     } catch (...) {
         PQfinish(c);
         throw;

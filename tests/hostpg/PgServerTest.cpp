@@ -84,7 +84,38 @@ TEST_F(PgServer, RoleIsEnabledOnlyWithItsPasswordWhichNeverEntersTheText)
     // The role reads and stages what the library needs, but not the password hashes.
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO_MAT.MATERIAL")), QStringLiteral("0"));
     run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 5)"));
+    run(QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA; END;"));
     EXPECT_THROW(value(QStringLiteral("SELECT count(*) FROM TALVO.CREDENCIAL")), db::DatabaseError);
+}
+
+// Staging a cost object whose entries wait for their accounting fails, and the finding survives
+// the failed statement for the error handler to record, also under the role the library enables.
+TEST_F(PgServer, OnlineAccountingRefusesAndLeavesItsFindingPending)
+{
+    hostpg::setRolePassword(session, QStringLiteral("TALVO_USER"), QStringLiteral("x"));
+    run(QStringLiteral("INSERT INTO TALVO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (52, 'Obra')"));
+    run(QStringLiteral("INSERT INTO TALVO_FIS.CONTABILIZACAO_PENDENTE (CODIGO_OBJETO_CUSTO, ORDEM, CODIGO_EMPRESA, DATA,"
+                       " CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (52, 1, 3, '08/01/2026', '412', 'Nota',"
+                       " '000412', 'Sem conta')"));
+    db::Query role;
+    role.setSqlText(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY :senha"));
+    role.paramByName(QStringLiteral("senha")).setAsString(QStringLiteral("x"));
+    role.execSQL();
+
+    run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 51)"));
+    try {
+        run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 52)"));
+        ADD_FAILURE() << "staged a cost object with pending accounting";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-20310: CTB_ONLINE"))) << e.message().toStdString();
+    }
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DOCUMENTO || ' ' || DATA FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO")),
+              QStringLiteral("000412 2026-01-08 00:00:00"));
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                       "  DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO")), QStringLiteral("0"));
 }
 
 TEST_F(PgServer, SessionStateOfTheLoginCompanyAndLanguage)
