@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -168,9 +169,7 @@ int main(int argc, char **argv)
         // 1. One report at a time, every cost object of the login.
         const Period month{QStringLiteral("one month (2026-06)"), QDate(2026, 6, 1), QDate(2026, 6, 30)};
         const Period year{QStringLiteral("one year (2026)"), QDate(2026, 1, 1), QDate(2026, 12, 31)};
-        std::printf("\n%-26s %-20s %12s %12s %8s %s\n", "text", "period", "SQLite (s)", "PostgreSQL (s)", "rows",
-                    "same rows");
-        for (const Period &period : {month, year}) {
+        const auto compare = [](const Period &period) {
             for (const QString &text : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")}) {
                 double liteSeconds = 0, pgSeconds = 0;
                 const QStringList liteRows = runReport(QStringLiteral("sqlite"), {text, period}, false, &liteSeconds);
@@ -178,12 +177,24 @@ int main(int argc, char **argv)
                 std::printf("%-26s %-20s %12.3f %12.3f %8lld %s\n", qPrintable(text), qPrintable(period.name),
                             liteSeconds, pgSeconds, static_cast<long long>(pgRows.size()),
                             liteRows == pgRows ? "yes" : "NO");
+                if (liteRows != pgRows) {
+                    // The first rows only one of the two has, to tell a rounding from a lost row.
+                    const QSet<QString> lite(liteRows.cbegin(), liteRows.cend()), pg(pgRows.cbegin(), pgRows.cend());
+                    int shown = 0;
+                    for (const QString &row : liteRows)
+                        if (!pg.contains(row) && shown++ < 3)
+                            std::printf("    SQLite only:     %s\n", qPrintable(row));
+                    shown = 0;
+                    for (const QString &row : pgRows)
+                        if (!lite.contains(row) && shown++ < 3)
+                            std::printf("    PostgreSQL only: %s\n", qPrintable(row));
+                }
                 std::fflush(stdout);
             }
-        }
-        liteDb.close();
-        hostdb::closeSession(lite);
-
+        };
+        std::printf("\n%-26s %-20s %12s %12s %8s %s\n", "text", "period", "SQLite (s)", "PostgreSQL (s)", "rows",
+                    "same rows");
+        compare(month);
         // 2. Concurrent clients, each with its own list of the login's cost objects.
         QList<int> objects;
         {
@@ -277,6 +288,17 @@ int main(int argc, char **argv)
         std::printf("  rows equal to the same report run alone: %s (%d differing)\n", mismatches ? "NO" : "yes",
                     mismatches);
         std::printf("  staged rows of other sessions seen: %s\n", foreignStaging ? "YES" : "none");
+        std::fflush(stdout);
+
+        // 3. The one-year reports last: the longest runs.
+        main = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
+        pgDb.adoptHandle(main);
+        std::printf("\n");
+        compare(year);
+        pgDb.close();
+        hostpg::closeSession(main);
+        liteDb.close();
+        hostdb::closeSession(lite);
         return mismatches || foreignStaging ? 1 : 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

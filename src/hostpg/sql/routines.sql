@@ -65,12 +65,13 @@ END $$;
 CREATE OR REPLACE FUNCTION talvo.permissao_empresa(p_empresa NUMERIC) RETURNS INTEGER
 LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN EXISTS (SELECT 1 FROM talvo.usuario_empresa
-                              WHERE username = talvo.usuario_sessao() AND codigo_empresa = p_empresa)
+                              WHERE username = talvo.usuario_sessao() AND codigo_empresa = p_empresa::BIGINT)
                 THEN 1 ELSE 0 END
 $$;
 
 -- Unit value of the material's receipt item whose note has the latest entry date up to the date
--- (ties: the latest note, then the latest item); company and warehouse restrict when not 0.
+-- (ties: the latest note, then the latest item); company and warehouse restrict when not 0. Codes
+-- arrive as NUMERIC and are compared as integers, so that the integer keys' indexes serve.
 CREATE OR REPLACE FUNCTION talvo_mat.f_valor_ultima_entrada(p_material NUMERIC, p_data TIMESTAMP,
                                                             p_empresa NUMERIC DEFAULT 0,
                                                             p_almoxarifado NUMERIC DEFAULT 0,
@@ -79,9 +80,9 @@ LANGUAGE sql STABLE AS $$
     SELECT i.valor_unitario
       FROM talvo_mat.item_entrada i
       JOIN talvo_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada
-     WHERE i.codigo_material = p_material AND n.data_entrada <= p_data
-       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa)
-       AND (p_almoxarifado = 0 OR i.codigo_almoxarifado = p_almoxarifado)
+     WHERE i.codigo_material = p_material::BIGINT AND n.data_entrada <= p_data
+       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa::BIGINT)
+       AND (p_almoxarifado = 0 OR i.codigo_almoxarifado = p_almoxarifado::BIGINT)
      ORDER BY n.data_entrada DESC, n.sequencial_nota_entrada DESC, i.sequencial_item DESC
      LIMIT 1
 $$;
@@ -94,8 +95,8 @@ LANGUAGE sql STABLE AS $$
     SELECT sum(i.quantidade * i.valor_unitario) / nullif(sum(i.quantidade), 0)
       FROM talvo_mat.item_entrada i
       JOIN talvo_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada
-     WHERE i.codigo_material = p_material AND n.data_entrada <= p_data
-       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa)
+     WHERE i.codigo_material = p_material::BIGINT AND n.data_entrada <= p_data
+       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa::BIGINT)
        AND i.quantidade IS NOT NULL AND i.valor_unitario IS NOT NULL
 $$;
 
