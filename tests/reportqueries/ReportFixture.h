@@ -134,6 +134,7 @@ public:
     QVector<QVariantMap> run(const QString &queryName) { return run(queryName, Parametros()); }
     QStringList columnsOf(const QString &queryName);
     db::Query &query() { return m_query; }
+    bool onPostgres() const { return m_server.isPostgres(); }
 
 private:
     void bind(const Parametros &p);

@@ -23,6 +23,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
+    // "--servidor=postgresql" runs the suite on the PostgreSQL stand-in (see TestServer.h).
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--servidor=postgresql") == 0)
+            qputenv("TALVO_TEST_SERVER", "postgresql");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
     return RUN_ALL_TESTS();

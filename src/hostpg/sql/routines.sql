@@ -247,7 +247,7 @@ BEGIN
     IF m IS NULL OR v IS NULL THEN
         RETURN formato;
     END IF;
-    IF m[1] = '0' AND m[2] <> '' THEN
+    IF m[1] = '0' AND m[2] <> '' AND length(numero) < m[2]::INTEGER THEN
         numero := lpad(numero, m[2]::INTEGER, '0');
     END IF;
     RETURN regexp_replace(formato, '%0?\d*d', numero);
