@@ -11,6 +11,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
 #include "hostdb/DemoData.h"
+#include "hostdb/DemoPendingAccounting.h"
 #include "hostdb/HostDatabase.h"
 #include "hostpg/PgDemoData.h"
 #include "hostpg/PgHostDatabase.h"
@@ -81,7 +82,8 @@ QStringList runReport(const QString &alias, const Report &report, bool staged, d
         QStringList cells;
         for (int c = 0; c < q.fieldCount(); ++c) {
             const db::Variant v = q.value(r, c);
-            cells << (v.isNumber() ? QString::number(v.toDouble(), 'f', 4) : v.toString());
+            // Twelve significant digits: the same decimal whether it came as binary or as NUMERIC.
+            cells << (v.isNumber() ? QString::number(v.toDouble(), 'g', 12) : v.toString());
         }
         rows << cells.join(QLatin1Char('|'));
     }
@@ -205,8 +207,10 @@ int main(int argc, char **argv)
                 " JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = CF.CODIGO_FUNCIONARIO"
                 " WHERE F.USERNAME = 'ANA.SILVA' ORDER BY 1"));
             q.open();
+            // The demo's cost object with pending accounting refuses to be staged.
             for (q.first(); !q.eof(); q.next())
-                objects << int(q.field(0).asInteger());
+                if (q.field(0).asInteger() != hostdb::kDemoCostObjectWithPendingAccounting)
+                    objects << int(q.field(0).asInteger());
         }
         pgDb.close();
         hostpg::closeSession(main);
