@@ -31,6 +31,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             o.initDb = value();
         else if (a == QLatin1String("--demo-db"))
             o.demoDb = value();
+        else if (a == QLatin1String("--pg"))
+            o.pg = value();
         else if (a == QLatin1String("--plugin"))
             o.plugin = value();
         else if (a == QLatin1String("--check"))
@@ -62,8 +64,10 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     }
     if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty() && o.relatorioXlsx.isEmpty())
         o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf ou --relatorio-xlsx.");
-    if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty() && (o.db.isEmpty() || o.usuario.isEmpty()))
-        o.error = QStringLiteral("Informe --db e --usuario, ou --init-db, ou --demo-db.");
+    const bool createsOnServer = !o.pg.isEmpty() && o.initDb == QLatin1String("-");
+    if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty() && !createsOnServer
+        && ((o.db.isEmpty() && o.pg.isEmpty()) || o.usuario.isEmpty()))
+        o.error = QStringLiteral("Informe --db (ou --pg) e --usuario, ou --init-db, ou --demo-db.");
     return o;
 }
 
@@ -79,5 +83,8 @@ QString HostOptions::usage()
         "               [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
         "               [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
         "     demo_host --init-db PASTA\n"
-        "     demo_host --demo-db PASTA [--escala N]\n");
+        "     demo_host --demo-db PASTA [--escala N]\n"
+        "     demo_host --pg CONNINFO ... (em vez de --db PASTA: o banco num servidor PostgreSQL)\n"
+        "     demo_host --demo-db PASTA --pg CONNINFO [--escala N] (a demonstração também no servidor)\n"
+        "     demo_host --init-db - --pg CONNINFO (esquema vazio no servidor)\n");
 }

@@ -10,6 +10,7 @@ struct HostOptions
     QString usuario;      // --usuario LOGIN: the session's login
     QString initDb;       // --init-db DIR: create an empty schema
     QString demoDb;       // --demo-db DIR: create the schema with demo data
+    QString pg;           // --pg CONNINFO: the host database is this PostgreSQL server instead of a folder
     int escala = 1;       // --escala N: multiplies the demo movements
     int empresa = 1;      // --empresa-sessao N: the session's current company
     QString plugin;       // --plugin FILE: the library to load (default: beside the host)

@@ -4,29 +4,30 @@
 #include <QPair>
 #include <QString>
 
-struct sqlite3;
+#include "dataaccess/Connection.h"
 
-// The ERP's own session on its database: opened as a login, with a current company, and the rows
-// through which it passes its connection parameters to a plug-in before handing over the handle.
+// The ERP's own session on its database (a SQLite stand-in folder, or a PostgreSQL server when a
+// conninfo is given): opened as a login, with a current company, and the rows through which it
+// passes its connection parameters to a plug-in before handing over the handle.
 class HostSession
 {
 public:
-    HostSession(const QString &dir, const QString &login, int company); // throws on failure
+    // `dir` is the SQLite folder; with a `pgConnInfo` the session is on that server instead.
+    HostSession(const QString &dir, const QString &login, int company, const QString &pgConnInfo = {}); // throws
+
     ~HostSession();
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
-    sqlite3 *handle() const { return m_db; }
+    db::Connection handle() const { return m_db; }
 
     // The marked rows, in the order the library must read them. No secret is ever among them.
     QList<QPair<QString, QString>> parameterRows() const;
     void writeParameterRows();
 
 private:
-    void exec(const QString &sql);
-
     QString m_dir;
     QString m_login;
     int m_company;
-    sqlite3 *m_db = nullptr;
+    db::Connection m_db;
 };

@@ -19,6 +19,7 @@ PluginLibrary::PluginLibrary(const QString &path)
         return s;
     };
     m_dbSync = reinterpret_cast<DBSyncFn>(symbol(plugin::DBSyncName));
+    m_dbSyncPg = reinterpret_cast<DBSyncFn>(symbol(plugin::DBSyncPgName));
     m_exReport = reinterpret_cast<ExFRConsumoObjetoCustoFn>(symbol(plugin::ExFRConsumoObjetoCustoName));
     m_libExit = reinterpret_cast<LibExitFn>(symbol(plugin::LibExitName));
     m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
@@ -52,6 +53,11 @@ bool PluginLibrary::check(int status, QString *error) const
 bool PluginLibrary::dbSync(void *connection, QString *error)
 {
     return check(m_dbSync(0, reinterpret_cast<std::uintptr_t>(connection), 0), error);
+}
+
+bool PluginLibrary::dbSyncPg(void *connection, QString *error)
+{
+    return check(m_dbSyncPg(0, reinterpret_cast<std::uintptr_t>(connection), 0), error);
 }
 
 bool PluginLibrary::exFRConsumoObjetoCusto(bool modal, QString *error)

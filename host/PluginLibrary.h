@@ -16,6 +16,7 @@ public:
 
     // Each call returns the export's status; on failure `error` gets the library's message.
     bool dbSync(void *connection, QString *error);
+    bool dbSyncPg(void *connection, QString *error);
     bool exFRConsumoObjetoCusto(bool modal, QString *error);
     // The report written to files without a window: plugin::Ok, plugin::Refused (a validation of the
     // run refused the filters; `message` is its text) or plugin::Failed (`message` says why).
@@ -32,6 +33,7 @@ private:
 
     void *m_handle = nullptr;
     DBSyncFn m_dbSync = nullptr;
+    DBSyncFn m_dbSyncPg = nullptr;
     ExFRConsumoObjetoCustoFn m_exReport = nullptr;
     LibExitFn m_libExit = nullptr;
     ExRConsumoObjetoCustoArquivosFn m_exReportFile = nullptr;

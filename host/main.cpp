@@ -9,6 +9,8 @@
 
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "hostpg/PgDemoData.h"
+#include "hostpg/PgHostDatabase.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -34,6 +36,18 @@ int createDatabase(const HostOptions &o)
 {
     const bool demo = !o.demoDb.isEmpty();
     const QString dir = demo ? o.demoDb : o.initDb;
+    if (!o.pg.isEmpty()) {
+        // The server gets the same rows as the SQLite demo in the folder, generated there first
+        // when the folder has none.
+        if (demo)
+            hostpg::createDemoDatabase(o.pg, o.escala, dir);
+        else
+            hostpg::createSchema(o.pg);
+        out() << (demo ? "Banco de demonstração criado no servidor PostgreSQL (linhas geradas em " + dir + ")"
+                       : QStringLiteral("Esquema vazio criado no servidor PostgreSQL"))
+              << Qt::endl;
+        return 0;
+    }
     if (demo)
         hostdb::createDemoDatabase(dir, o.escala);
     else
@@ -44,11 +58,14 @@ int createDatabase(const HostOptions &o)
 
 int runHost(const HostOptions &o)
 {
-    HostSession session(o.db, o.usuario, o.empresa);
+    HostSession session(o.db, o.usuario, o.empresa, o.pg);
     session.writeParameterRows();
     PluginLibrary library(o.plugin.isEmpty() ? PluginLibrary::defaultPath() : o.plugin);
     QString error;
-    if (!library.dbSync(session.handle(), &error)) {
+    const db::Connection handle = session.handle();
+    const bool synced = handle.postgres() ? library.dbSyncPg(handle.postgres(), &error)
+                                          : library.dbSync(handle.sqlite(), &error);
+    if (!synced) {
         err() << "DBSync falhou: " << error << Qt::endl;
         return 1;
     }
@@ -57,7 +74,8 @@ int runHost(const HostOptions &o)
         status = runReportBatch(library, o);
     } else if (o.check) {
         const bool ok = library.exFRConsumoObjetoCusto(false, &error);
-        out() << "Biblioteca carregada e vinculada à sessão de " << o.usuario << " em " << o.db << "; "
+        out() << "Biblioteca carregada e vinculada à sessão de " << o.usuario << " em "
+              << (o.pg.isEmpty() ? o.db : QStringLiteral("PostgreSQL")) << "; "
               << (ok ? "o relatório foi pedido sem espera." : "o pedido do relatório falhou: " + error) << Qt::endl;
         out() << "Sem tela, --relatorio-pdf grava o relatório em PDF; com uma tela, o menu Relatórios abre o "
                  "relatório."

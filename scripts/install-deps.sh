@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libsqlite3-dev
+  libpq-dev
   libgtest-dev
   fonts-liberation2 fontconfig
   poppler-utils
@@ -16,6 +17,8 @@ packages=(
 # The tests also build with clang's sanitizers and fuzz the parsers with libFuzzer.
 if [ "${1:-}" = "tests" ]; then
   packages+=(clang libclang-rt-14-dev)
+  # The PostgreSQL half of the tests runs on a throwaway cluster of the server started by the script.
+  packages+=(postgresql)
 fi
 missing=()
 for p in "${packages[@]}"; do

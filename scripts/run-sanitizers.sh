@@ -15,10 +15,18 @@ cmake --build build-sanitize -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# run-tests.sh hands its PostgreSQL cluster down; run alone, the script starts its own.
+cluster_started=
+if [ -z "${TALVO_PG_TEST_CONNINFO:-}" ]; then
+  source scripts/pg-test-cluster.sh
+  pg_test_cluster_start
+  cluster_started=1
+  trap pg_test_cluster_stop EXIT
+fi
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" --timeout 600
 
 corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
+trap 'rm -rf "$corpus"; [ -z "$cluster_started" ] || pg_test_cluster_stop' EXIT
 for seeds in fuzz/corpus/*/; do
   name=$(basename "$seeds")
   mkdir -p "$corpus/$name" "$corpus/$name-crashes"

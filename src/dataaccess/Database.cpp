@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DatabaseError.h"
+#include "PgDriver.h"
 #include "Query.h"
 
 #include <sqlite3.h>
@@ -47,7 +48,7 @@ void Database::setParams(const ParamList &params)
     m_params = params;
 }
 
-void Database::adoptHandle(sqlite3 *handle)
+void Database::adoptHandle(Connection handle)
 {
     close();
     if (!handle)
@@ -71,22 +72,24 @@ void Database::close()
     if (m_state == State::OwnLogin && m_handle) {
         if (m_logoutHandler)
             m_logoutHandler(m_handle);
+        else if (m_handle.sqlite())
+            sqlite3_close_v2(m_handle.sqlite());
         else
-            sqlite3_close_v2(m_handle);
+            pg::finish(m_handle.postgres());
     }
-    m_handle = nullptr;
+    m_handle = {};
     m_state = State::Closed;
     m_routines.clear();
     m_routinesLoaded = false;
 }
 
-sqlite3 *Database::handle()
+Connection Database::connection()
 {
     if (m_state != State::Closed)
         return m_handle;
     if (!m_loginHandler)
         throw DatabaseError(QStringLiteral("A conexão \"%1\" não está aberta e não há como conectar.").arg(m_alias));
-    sqlite3 *h = m_loginHandler(m_params);
+    const Connection h = m_loginHandler(m_params);
     if (!h)
         throw DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados."));
     m_handle = h;
@@ -106,8 +109,14 @@ const QSet<QString> &Database::routineNames()
 void Database::loadRoutineNames()
 {
     m_routines.clear();
+    const Connection c = connection();
+    if (c.driver() == Driver::PostgreSql) {
+        m_routines = pg::routineNames(c.postgres());
+        m_routinesLoaded = true;
+        return;
+    }
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle(), "SELECT name FROM pragma_function_list", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(c.sqlite(), "SELECT name FROM pragma_function_list", -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW)
             m_routines.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toUpper());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connection.h"
 #include "ParamList.h"
 
 #include <QObject>
@@ -8,22 +9,21 @@
 
 #include <functional>
 
-struct sqlite3;
-
 namespace db {
 
 class Query;
 
 // The library's database connection. It either works on a handle adopted from the host (the host's
 // own session, which this class never closes nor reconfigures) or logs in by itself, through the
-// login handler, the first time a query needs it, and then runs the after-login step.
+// login handler, the first time a query needs it, and then runs the after-login step. The handle's
+// driver (SQLite or PostgreSQL) decides how queries run; nothing above this layer depends on it.
 class Database : public QObject
 {
     Q_OBJECT
 public:
     enum class State { Closed, Adopted, OwnLogin };
-    using LoginHandler = std::function<sqlite3 *(const ParamList &)>;
-    using LogoutHandler = std::function<void(sqlite3 *)>;
+    using LoginHandler = std::function<Connection(const ParamList &)>;
+    using LogoutHandler = std::function<void(Connection)>;
 
     explicit Database(QObject *parent = nullptr);
     ~Database() override;
@@ -44,13 +44,16 @@ public:
     State state() const { return m_state; }
     bool connected() const { return m_state != State::Closed; }
 
-    void adoptHandle(sqlite3 *handle);
+    void adoptHandle(Connection handle);
     // Closes every open query, then drops an adopted handle or closes an own login.
     void close();
     void closeDataSets();
 
-    // The open handle, logging in first when the connection is closed. Throws DatabaseError.
-    sqlite3 *handle();
+    // The open connection, logging in first when it is closed. Throws DatabaseError.
+    Connection connection();
+    // The open SQLite handle (null on a PostgreSQL connection), logging in first when closed.
+    sqlite3 *handle() { return connection().sqlite(); }
+    Driver driver() { return connection().driver(); }
 
     // Names of the server routines that the connection offers, as the dialect needs them.
     const QSet<QString> &routineNames();
@@ -83,7 +86,7 @@ private:
     LogoutHandler m_logoutHandler;
     StatementHook m_statementHook;
     State m_state = State::Closed;
-    sqlite3 *m_handle = nullptr;
+    Connection m_handle;
     QSet<QString> m_routines;
     bool m_routinesLoaded = false;
     QList<Query *> m_openQueries;

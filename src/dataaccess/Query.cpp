@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "PgDriver.h"
 #include "SqlDialect.h"
 
 #include <sqlite3.h>
@@ -182,8 +183,15 @@ void Query::close()
 void Query::run(bool fetchRows)
 {
     Database &d = database();
-    sqlite3 *h = d.handle();
+    const Connection connection = d.connection();
     d.beforeStatement(*this);
+    if (connection.driver() == Driver::PostgreSql) {
+        ResultSet result;
+        pg::run(connection.postgres(), SqlDialect::toPostgres(sqlText(), d.routineNames()), m_params, fetchRows, result);
+        m_result = std::move(result);
+        return;
+    }
+    sqlite3 *h = connection.sqlite();
     const QByteArray text = SqlDialect::toSqlite(sqlText(), d.routineNames()).toUtf8();
 
     ResultSet result;

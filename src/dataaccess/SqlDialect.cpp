@@ -1,5 +1,6 @@
 #include "SqlDialect.h"
 
+#include "PgSyntax.h"
 #include "SqlToken.h"
 
 #include <algorithm>
@@ -93,8 +94,9 @@ bool rewriteBlock(QVector<SqlToken> &t)
     return true;
 }
 
-// "SET ROLE name IDENTIFIED BY :p" -> SELECT "TALVO.SET_ROLE"('name', :p)
-bool rewriteSetRole(QVector<SqlToken> &t)
+// "SET ROLE name IDENTIFIED BY :p" -> SELECT "TALVO.SET_ROLE"('name', :p); the password stays a
+// bound parameter on either server.
+bool rewriteSetRole(QVector<SqlToken> &t, const SqlToken &routine)
 {
     QVector<int> sig;
     for (int i = 0; i < t.size(); ++i)
@@ -104,7 +106,7 @@ bool rewriteSetRole(QVector<SqlToken> &t)
         || !t[sig[4]].isWord("BY") || t[sig[5]].kind != Kind::Param)
         return false;
     const QString role = t[sig[2]].text.toUpper();
-    t = {{Kind::Word, QStringLiteral("SELECT ")}, quotedName(SqlDialect::roleRoutine()),
+    t = {{Kind::Word, QStringLiteral("SELECT ")}, routine,
          {Kind::Symbol, QStringLiteral("(")}, {Kind::String, QLatin1Char('\'') + role + QLatin1Char('\'')},
          {Kind::Symbol, QStringLiteral(",")}, t[sig[5]], {Kind::Symbol, QStringLiteral(")")}};
     return true;
@@ -175,11 +177,28 @@ void rewriteRoutineCalls(QVector<SqlToken> &t, const QSet<QString> &routines)
 QString SqlDialect::toSqlite(const QString &oracleSql, const QSet<QString> &routines)
 {
     QVector<SqlToken> t = tokenizeSql(oracleSql);
-    if (!rewriteSetRole(t)) {
+    if (!rewriteSetRole(t, quotedName(roleRoutine()))) {
         if (!rewriteBlock(t)) // a block rewrites its own statements
             rewriteDeleteWithoutFrom(t);
     }
     rewriteRoutineCalls(t, routines);
+    return joinTokens(t);
+}
+
+QString SqlDialect::toPostgres(const QString &oracleSql, const QSet<QString> &routines)
+{
+    QVector<SqlToken> t = tokenizeSql(oracleSql);
+    if (!rewriteSetRole(t, {Kind::Word, roleRoutine()})) {
+        if (!rewriteBlock(t))
+            rewriteDeleteWithoutFrom(t);
+    }
+    pgsyntax::rewriteRoutineCalls(t, routines);
+    pgsyntax::rewritePseudoColumns(t);
+    pgsyntax::dropFromDual(t);
+    pgsyntax::rewriteCrossJoinWithCondition(t);
+    pgsyntax::rewriteRealCasts(t);
+    pgsyntax::rewriteFunctionForms(t);
+    pgsyntax::nameSubqueries(t);
     return joinTokens(t);
 }
 

@@ -21,6 +21,11 @@ class SqlDialect
 {
 public:
     static QString toSqlite(const QString &oracleSql, const QSet<QString> &routines);
+    // The same text for the stand-in on PostgreSQL: the Oracle forms above with the server's
+    // functions (schema.package_routine), and the few forms where SQLite and PostgreSQL part
+    // (date arithmetic, DECODE, join hints, unnamed subqueries; see PgSyntax.h). Parameters stay
+    // named; statements of a block are separated by semicolons. `routines` as "SCHEMA.NAME".
+    static QString toPostgres(const QString &oracleSql, const QSet<QString> &routines);
     // Named parameters in order of first occurrence, each once (compared without regard to case).
     static QStringList parameterNames(const QString &sql);
     static QString roleRoutine() { return QStringLiteral("TALVO.SET_ROLE"); }

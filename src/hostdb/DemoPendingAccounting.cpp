@@ -37,6 +37,18 @@ QByteArray quoted(const char *text)
 
 } // namespace
 
+QList<QStringList> demoPendingInconsistencies()
+{
+    QList<QStringList> rows;
+    for (const auto &row : kPending) {
+        QStringList fields;
+        for (const char *field : row)
+            fields << QString::fromUtf8(field);
+        rows << fields;
+    }
+    return rows;
+}
+
 void installPendingAccountingDemo(sqlite3 *db)
 {
     QByteArray sql = "DROP TRIGGER IF EXISTS TALVO.CLAUSULA_IN_CONTABILIZACAO_ONLINE;"

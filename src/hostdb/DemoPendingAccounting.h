@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+
 struct sqlite3;
 
 namespace hostdb {
@@ -12,5 +15,9 @@ constexpr int kDemoCostObjectWithPendingAccounting = 52;
 // inconsistencies pending in the session and fails with a "CTB_ONLINE" application error, so the
 // library's error handler shows its inconsistency viewer. Replaces an earlier version of the check.
 void installPendingAccountingDemo(sqlite3 *db);
+
+// The inconsistencies that check leaves pending, each as company, date (dd/mm/aaaa), key, kind,
+// document and description: the same rows for every server the demo runs on.
+QList<QStringList> demoPendingInconsistencies();
 
 } // namespace hostdb

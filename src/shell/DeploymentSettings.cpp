@@ -36,6 +36,7 @@ DeploymentSettings DeploymentSettings::load()
     s.userName = pick("TALVO_USER_NAME", file.get(), "UserName");
     s.password = pick("TALVO_PASSWORD", file.get(), "Password");
     s.rolePassword = pick("TALVO_ROLE_PASSWORD", file.get(), "RolePassword");
+    s.pgConnInfo = pick("TALVO_PG_CONNINFO", file.get(), "PgConnInfo");
     return s;
 }
 
@@ -51,4 +52,13 @@ QString DeploymentSettings::missingMessage(const QString &serverName, const QStr
     return QStringLiteral("A conexão própria da biblioteca não está configurada: falta %1. Defina as variáveis de "
                           "ambiente ou a seção [Conexao] do arquivo %2.")
         .arg(missing.join(QStringLiteral(" e ")), QDir::toNativeSeparators(defaultFile()));
+}
+
+QString DeploymentSettings::pgMissingMessage(const QString &userName)
+{
+    if (!userName.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("A conexão própria da biblioteca não está configurada: falta o usuário (TALVO_USER_NAME ou "
+                          "UserName). Defina as variáveis de ambiente ou a seção [Conexao] do arquivo %1.")
+        .arg(QDir::toNativeSeparators(defaultFile()));
 }

@@ -7,12 +7,15 @@
 // TALVO_ROLE_PASSWORD) or from an INI file (section [Conexao], keys ServerName, UserName, Password,
 // RolePassword) named by TALVO_SETTINGS_FILE or, failing that, "talvo-conexao.ini" beside the host's
 // executable. The environment wins over the file. No value is ever written to a log or a message.
+// A PostgreSQL conninfo (TALVO_PG_CONNINFO, PgConnInfo) makes the own login use that server
+// instead of the SQLite folder.
 struct DeploymentSettings
 {
     QString serverName;
     QString userName;
     QString password;
     QString rolePassword;
+    QString pgConnInfo;
 
     static DeploymentSettings load();
     static QString defaultFile();
@@ -20,4 +23,5 @@ struct DeploymentSettings
     // Names what a login needs and the settings lack (the environment variables and the file's keys),
     // or empty when the server and the user are set.
     static QString missingMessage(const QString &serverName, const QString &userName);
+    static QString pgMissingMessage(const QString &userName);
 };

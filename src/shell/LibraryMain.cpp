@@ -110,7 +110,7 @@ void unload()
     g_application = nullptr;
 }
 
-void dbSync(sqlite3 *hostConnection)
+void dbSync(db::Connection hostConnection)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");

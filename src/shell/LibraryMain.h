@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct sqlite3;
+#include "dataaccess/Connection.h"
+
 class LibraryApplication;
 class TDataModule_Library;
 
@@ -19,7 +20,7 @@ extern QPointer<QWidget> F_RConsumoObjetoCusto;
 namespace LibraryMain {
 void load();
 void unload();
-void dbSync(sqlite3 *hostConnection);
+void dbSync(db::Connection hostConnection); // a sqlite3* or a PGconn*, never closed
 void exFRConsumoObjetoCusto(std::uintptr_t modal);
 // The report written to files without showing the screen. Returns the validation message when the
 // run refused the filters (empty when the files were written); throws on any other failure.

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 extern "C" {
+// DBSync hands over the host's SQLite connection (a sqlite3*); DBSyncPg its PostgreSQL connection (a
+// libpq PGconn*). Either way the library works on the host's session and never closes the handle:
+// dropping it (LibExit, a later DBSync) leaves it to the host.
 typedef int (*DBSyncFn)(std::uintptr_t unused1, std::uintptr_t connectionHandle, std::uintptr_t unused3);
 typedef int (*ExFRConsumoObjetoCustoFn)(std::uintptr_t unused, std::uintptr_t modal);
 typedef int (*LibExitFn)();
@@ -26,6 +29,7 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;
 constexpr int Refused = 2;
 constexpr const char *DBSyncName = "DBSync";
+constexpr const char *DBSyncPgName = "DBSyncPg";
 constexpr const char *ExFRConsumoObjetoCustoName = "Ex_F_RConsumoObjetoCusto";
 constexpr const char *LibExitName = "LibExit";
 constexpr const char *ExRConsumoObjetoCustoArquivoName = "Ex_RConsumoObjetoCustoArquivo";

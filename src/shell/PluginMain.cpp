@@ -27,6 +27,11 @@ TALVO_EXPORT int DBSync(std::uintptr_t, std::uintptr_t connectionHandle, std::ui
     return ExportGuard::runExport([&] { LibraryMain::dbSync(reinterpret_cast<sqlite3 *>(connectionHandle)); });
 }
 
+TALVO_EXPORT int DBSyncPg(std::uintptr_t, std::uintptr_t connectionHandle, std::uintptr_t)
+{
+    return ExportGuard::runExport([&] { LibraryMain::dbSync(reinterpret_cast<pg_conn *>(connectionHandle)); });
+}
+
 TALVO_EXPORT int Ex_F_RConsumoObjetoCusto(std::uintptr_t, std::uintptr_t modal)
 {
     return ExportGuard::runExport([&] { LibraryMain::exFRConsumoObjetoCusto(modal); });

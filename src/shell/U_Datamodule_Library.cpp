@@ -3,6 +3,7 @@
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
 #include "hostdb/HostDatabase.h"
+#include "hostpg/PgHostDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,20 +17,31 @@ TDataModule_Library::TDataModule_Library(QObject *owner, ErrorDisplay errorDispl
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
     Database1->setParams(designParams(settings));
-    // The stand-in server is a folder of schema files; "SERVER NAME" names it.
-    Database1->setLoginHandler([](const db::ParamList &params) {
+    // The stand-in server is a folder of schema files ("SERVER NAME"), or a PostgreSQL server when the
+    // deployment names one by its conninfo, which stays out of the parameter list.
+    const QString pgConnInfo = settings.pgConnInfo;
+    Database1->setLoginHandler([pgConnInfo](const db::ParamList &params) -> db::Connection {
         const QString server = params.valueOr(QStringLiteral("SERVER NAME"), {});
         const QString user = params.valueOr(QStringLiteral("USER NAME"), {});
-        const QString missing = DeploymentSettings::missingMessage(server, user);
+        const QString missing = pgConnInfo.isEmpty() ? DeploymentSettings::missingMessage(server, user)
+                                                     : DeploymentSettings::pgMissingMessage(user);
         if (!missing.isEmpty())
             throw db::DatabaseError(missing);
         try {
-            return hostdb::login(server, user, params.valueOr(QStringLiteral("PASSWORD"), {}));
+            const QString password = params.valueOr(QStringLiteral("PASSWORD"), {});
+            if (!pgConnInfo.isEmpty())
+                return hostpg::login(pgConnInfo, user, password);
+            return hostdb::login(server, user, password);
         } catch (const hostdb::HostDbError &e) {
             throw db::DatabaseError(e.message());
         }
     });
-    Database1->setLogoutHandler([](sqlite3 *handle) { hostdb::closeSession(handle); });
+    Database1->setLogoutHandler([](db::Connection handle) {
+        if (handle.postgres())
+            hostpg::closeSession(handle.postgres());
+        else
+            hostdb::closeSession(handle.sqlite());
+    });
     connect(Database1, &db::Database::afterConnect, this, &TDataModule_Library::Database1AfterConnect);
     siLangDispatcher_Main = new TsiLangDispatcher(this);
     cxLocalizer = new TcxLocalizer(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/HostDbFixture.h"
+#include "support/ServerDbFixture.h"
 
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
@@ -45,7 +45,7 @@ private:
 // A host database with the library's connection adopted, the error dialog, and every statement the
 // library sends recorded as written (text lines joined, then its bound parameters). A statement can be
 // made to fail by the text it starts with.
-struct ErrorsFixture : HostDbFixture
+struct ErrorsFixture : ServerDbFixture
 {
     std::unique_ptr<TF_Erro> dialog = std::make_unique<TF_Erro>();
     QStringList statements;
@@ -75,19 +75,29 @@ struct ErrorsFixture : HostDbFixture
     }
     static void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // A server routine called straight on the session, past the library's recording hook.
+    QString call(const QString &routine, const QString &arguments) const
+    {
+        if (!onPostgres())
+            return QStringLiteral("SELECT \"%1\"(%2)").arg(routine.toUpper(), arguments);
+        QStringList parts = routine.split(QLatin1Char('.'));
+        const QString name = parts.size() == 3 ? parts[0] + QLatin1Char('.') + parts[1] + QLatin1Char('_') + parts[2]
+                                               : routine;
+        return QStringLiteral("SELECT %1(%2)").arg(name, arguments);
+    }
     // Leaves an inconsistency pending in the session, as a refused server operation does.
     void pend(int empresa, const QString &data, const QString &especie, const QString &descricao)
     {
-        exec(QStringLiteral("SELECT \"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA\"(%1, '%2', "
-                            "'NE 1', '%3', '000001', '%4')")
-                 .arg(empresa)
-                 .arg(data, especie, QString(descricao).replace(QLatin1Char('\''), QLatin1String("''"))));
+        exec(call(QStringLiteral("TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA"),
+                  QStringLiteral("%1, '%2', 'NE 1', '%3', '000001', '%4'")
+                      .arg(empresa)
+                      .arg(data, especie, QString(descricao).replace(QLatin1Char('\''), QLatin1String("''")))));
     }
     int recordedRows() const
     {
         return scalar(QStringLiteral("SELECT count(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO_SESSAO")).toInt();
     }
-    void setCompany(int company) { exec(QStringLiteral("SELECT \"TALVO.PKG_TALVO.SET_EMPRESA\"(%1)").arg(company)); }
+    void setCompany(int company) { exec(call(QStringLiteral("TALVO.PKG_TALVO.SET_EMPRESA"), QString::number(company))); }
 };
 
 // The statements of the error handler and of the viewer, as they must reach the server.

@@ -25,12 +25,16 @@ struct ViewerTest : ErrorsFixture
     // Recorded inconsistencies of this session, as GRAVA_INCONSISTENCIA leaves them.
     void record(int count)
     {
+        // The day as text, which the PostgreSQL column takes only through an explicit cast.
+        const QString day = onPostgres() ? QStringLiteral("CAST(printf('2026-01-%02d 00:00:00', 1 + i % 28) AS TIMESTAMP)")
+                                         : QStringLiteral("printf('2026-01-%02d 00:00:00', 1 + i % 28)");
         exec(QStringLiteral(
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                  "INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                 "SELECT 1, printf('2026-01-%02d 00:00:00', 1 + i % 28), 'RQ ' || i, 'Requisição', printf('%06d', i), "
+                 "SELECT 1, %2, 'RQ ' || i, 'Requisição', printf('%06d', i), "
                  "'Sem conta contábil ' || i FROM n")
-                 .arg(count));
+                 .arg(count)
+                 .arg(day));
     }
     static QStringList textsOfSource(const report::DisplayPage &page, const QString &source)
     {

@@ -3,37 +3,15 @@
 #include "hostdb/HostDatabase.h"
 #include "report/queries/QueryText.h"
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace {
 
-// Positional binding keeps fixture rows apart from any SQL text.
-void execBound(sqlite3 *db, const char *sql, std::initializer_list<QVariant> values)
+void execBound(const db::Connection &c, const char *sql, std::initializer_list<QVariant> values)
 {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
-    int i = 1;
-    for (const QVariant &v : values) {
-        if (v.isNull())
-            sqlite3_bind_null(stmt, i);
-        else if (v.typeId() == QMetaType::Int)
-            sqlite3_bind_int64(stmt, i, v.toInt());
-        else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(stmt, i, v.toDouble());
-        else
-            sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        ++i;
-    }
-    const int rc = sqlite3_step(stmt);
-    const std::string message = sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw std::runtime_error(message + " in " + sql);
+    ServerFixtureDatabase::exec(c, QString::fromUtf8(sql), QList<QVariant>(values));
 }
 
 QVariant opt(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
@@ -43,8 +21,7 @@ QVariant opt(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant()
 
 ReportFixture::ReportFixture()
 {
-    hostdb::createSchema(m_dir.path());
-    m_handle = hostdb::openSession(m_dir.path(), QStringLiteral("ANA.SILVA"));
+    m_handle = m_server.open(QStringLiteral("ANA.SILVA"));
     m_database.setDatabaseName(QStringLiteral("Data_Base"));
     m_database.adoptHandle(m_handle);
     m_query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -73,17 +50,11 @@ ReportFixture::~ReportFixture()
 {
     m_query.close();
     m_database.close();
-    hostdb::closeSession(m_handle);
 }
 
 void ReportFixture::exec(const QString &sql)
 {
-    char *error = nullptr;
-    if (sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
+    ServerFixtureDatabase::exec(m_handle, sql);
 }
 
 void ReportFixture::add(const Requisicao &r)

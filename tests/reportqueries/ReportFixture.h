@@ -2,7 +2,7 @@
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
-#include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include <QDate>
 #include <QString>
@@ -11,10 +11,8 @@
 
 #include <optional>
 
-struct sqlite3;
-
-// A small host database built through the real stand-in (schema files in a temporary folder, a
-// session of the login "ANA.SILVA"), with a few master rows every report test needs and helpers
+// A small host database built through the real stand-in of the suite's server (SQLite schema files in
+// a temporary folder, or a fresh PostgreSQL database; a session of the login "ANA.SILVA"), with a few master rows every report test needs and helpers
 // that add one source movement each. Every helper returns nothing: the rows it writes are exactly
 // those the report reads, so a test states only what makes its case.
 //
@@ -136,13 +134,14 @@ public:
     QVector<QVariantMap> run(const QString &queryName) { return run(queryName, Parametros()); }
     QStringList columnsOf(const QString &queryName);
     db::Query &query() { return m_query; }
+    bool onPostgres() const { return m_server.isPostgres(); }
 
 private:
     void bind(const Parametros &p);
     int nextKey() { return ++m_key; }
 
-    TempDir m_dir;
-    sqlite3 *m_handle = nullptr;
+    ServerFixtureDatabase m_server;
+    db::Connection m_handle;
     db::Database m_database;
     db::Query m_query;
     int m_key = 1000;

@@ -1,15 +1,15 @@
 #include "shared/U_TALVO.h"
 
-#include "support/HostDbFixture.h"
+#include "support/ServerDbFixture.h"
 
-using SessionHandoff = HostDbFixture;
+using SessionHandoff = ServerDbFixture;
 
 TEST_F(SessionHandoff, ReadsMarkedRowsInOrderAndDeletesOnlyThem)
 {
     exec(QStringLiteral(
         "INSERT INTO TALVO.talvo_session (name, c_value, n_value) VALUES "
         "('*BDE*DEFAULT COMPANY', '2', 2),"
-        "('*BDE*LANGUAGE', 3, 1),"
+        "('*BDE*LANGUAGE', '3', 1),"
         "('*BDE*USER *BDE*NAME', 'ana', 3),"
         "('*BDE*VAZIO', NULL, 4),"
         "('X*BDE*LANGUAGE', '9', 0),"
@@ -17,7 +17,7 @@ TEST_F(SessionHandoff, ReadsMarkedRowsInOrderAndDeletesOnlyThem)
         "('ULTIMO_ACESSO', 'ontem', 5)"));
     EXPECT_EQ(LeParametrosSessao(),
               QStringLiteral("LANGUAGE=3\r\nDEFAULT COMPANY=2\r\nUSER NAME=ana\r\nVAZIO=\r\n"));
-    EXPECT_EQ(scalar("SELECT group_concat(name, '|') FROM (SELECT name FROM TALVO.talvo_session ORDER BY name)"),
+    EXPECT_EQ(column("SELECT name FROM TALVO.talvo_session ORDER BY name").join('|'),
               "*bde*LANGUAGE|ULTIMO_ACESSO|X*BDE*LANGUAGE");
 }
 

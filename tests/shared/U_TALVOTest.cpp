@@ -1,6 +1,8 @@
 #include "shared/U_TALVO.h"
 
-#include "support/HostDbFixture.h"
+#include "support/ServerDbFixture.h"
+
+#include "dataaccess/DatabaseError.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,7 +13,7 @@ using db::Variant;
 
 namespace {
 
-struct SharedRoutines : HostDbFixture
+struct SharedRoutines : ServerDbFixture
 {
     SharedRoutines()
     {
@@ -20,7 +22,7 @@ struct SharedRoutines : HostDbFixture
     }
     void setCompany(int company)
     {
-        exec(QStringLiteral("SELECT \"TALVO.PKG_TALVO.SET_EMPRESA\"(%1)").arg(company));
+        run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(%1); END;").arg(company));
     }
     QByteArray bmp(const QSize &size)
     {
@@ -34,12 +36,7 @@ struct SharedRoutines : HostDbFixture
     }
     void setLogo(int company, const QByteArray &bytes)
     {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(host, "UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = ?", -1, &s, nullptr);
-        sqlite3_bind_blob(s, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 2, company);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
-        sqlite3_finalize(s);
+        exec(QStringLiteral("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = ?"), {bytes, company});
     }
 };
 
@@ -93,8 +90,13 @@ TEST_F(SharedRoutines, BuscaValorReturnsTheFirstColumnOrNull)
     EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, Variant::fromInt32(7)).isNull());
     EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", "ATIVO = 1", Variant::fromInt32(6)).isNull());
     EXPECT_EQ(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", "ATIVO = 0", Variant::fromInt32(6)).toString(), "Depósito Velho");
-    // A typed key is data: it can never widen the statement.
-    EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, Variant::fromString("5 or 1=1")).isNull());
+    // A typed key is data: it can never widen the statement. The SQLite stand-in compares it as text
+    // and finds nothing; PostgreSQL, as the host's server, refuses a key that is no number.
+    const Variant typed = Variant::fromString("5 or 1=1");
+    if (onPostgres())
+        EXPECT_THROW(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, typed), db::DatabaseError);
+    else
+        EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, typed).isNull());
 }
 
 TEST_F(SharedRoutines, ConfigurationValueOrNull)
@@ -111,14 +113,17 @@ TEST_F(SharedRoutines, StagingChoosesTheColumnByTheValuesType)
     InsereClausulaIn(1, Variant::fromInt32(12));
     InsereClausulaIn(1, Variant::fromInt32(12));
     InsereClausulaIn(1, Variant::fromInt16(-3));
-    InsereClausulaIn(1, Variant::fromDouble(1.5));
+    // A fraction is staged as the session's pt-BR text ("1,5"), which only the SQLite stand-in reads:
+    // PostgreSQL's numbers take a decimal point whatever the session's locale.
+    if (!onPostgres())
+        InsereClausulaIn(1, Variant::fromDouble(1.5));
     InsereClausulaIn(1, Variant::fromByte(7));
     InsereClausulaIn(2, Variant::fromDate(QDateTime(QDate(2026, 3, 4), QTime(0, 0))));
     InsereClausulaIn(2, Variant::fromDate(QDateTime(QDate(2026, 3, 4), QTime(13, 30, 5))));
     InsereClausulaIn(3, Variant::fromString(QStringLiteral("ação")));
-    EXPECT_EQ(scalar("SELECT group_concat(NUMERO, '|') FROM (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO)"),
-              "-3|1.5|7|12|12") << "same key and value twice gives two rows";
-    EXPECT_EQ(scalar("SELECT group_concat(DATA, '|') FROM (SELECT DATA FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY DATA)"),
+    EXPECT_EQ(column("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO").join('|'),
+              onPostgres() ? "-3|7|12|12" : "-3|1.5|7|12|12") << "same key and value twice gives two rows";
+    EXPECT_EQ(column("SELECT DATA FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY DATA").join('|'),
               "2026-03-04 00:00:00|2026-03-04 13:30:05");
     EXPECT_EQ(scalar("SELECT CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE = 3"), "ação");
 

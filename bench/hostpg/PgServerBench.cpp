@@ -1,0 +1,311 @@
+// The report texts on the PostgreSQL stand-in against the SQLite one, on the same demo rows: the
+// family and the cost-object summaries for one month and one year. Then concurrent clients, each on
+// its own server session with its own staged cost-object list, running their reports at once:
+// reports per second, the slowest report, and whether every client got exactly the rows the same
+// report gives when it runs alone (nothing lost, no other session's staged rows seen).
+//
+// Usage: talvo_pgserver_bench --pg CONNINFO [--sqlite FOLDER] [--scale N] [--clients N] [--reports N]
+// FOLDER holds the SQLite demo (generated there at scale N, default 100, when it has none); the
+// server's database gets the same rows unless it has them already.
+
+#include "dataaccess/Database.h"
+#include "dataaccess/Query.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/DemoPendingAccounting.h"
+#include "hostdb/HostDatabase.h"
+#include "hostpg/PgDemoData.h"
+#include "hostpg/PgHostDatabase.h"
+#include "report/queries/QueryText.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Period
+{
+    QString name;
+    QDate from, to;
+};
+
+struct Report
+{
+    QString text;
+    Period period;
+};
+
+void bind(db::Query &q, const Period &period, bool staged)
+{
+    auto setFloat = [&q](const char *name, double v) {
+        if (q.hasParam(QString::fromLatin1(name)))
+            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
+    };
+    q.paramByName("DATA_INICIAL").setAsDateTime(period.from.startOfDay());
+    q.paramByName("DATA_FINAL").setAsDateTime(period.to.startOfDay());
+    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
+        setFloat(name, 0);
+    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL", "ESTOQUE", "ADMATERIAL", "ADSERVICO"})
+        setFloat(name, 1);
+    setFloat("TODOS_OBJ_CUSTO", staged ? 0 : 1);
+    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
+    setFloat("TIPO", 0);
+    q.paramByName("VALOR").setAsInteger(0);
+}
+
+// The rows of a report, each as one line of its values, sorted: rows that tie on the report's
+// order may come in either order from either server.
+QStringList runReport(const QString &alias, const Report &report, bool staged, double *seconds)
+{
+    db::Query q;
+    q.setDatabaseName(alias);
+    q.setSql(report::QueryText::lines(report.text));
+    bind(q, report.period, staged);
+    QElapsedTimer t;
+    t.start();
+    q.open();
+    *seconds = t.nsecsElapsed() / 1e9;
+    QStringList rows;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const db::Variant v = q.value(r, c);
+            // Twelve significant digits: the same decimal whether it came as binary or as NUMERIC.
+            cells << (v.isNumber() ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+void stage(const QString &alias, const QList<int> &objects)
+{
+    db::Query q;
+    q.setDatabaseName(alias);
+    q.setSqlText(QStringLiteral("DELETE TALVO.CLAUSULA_IN WHERE CHAVE = 1"));
+    q.execSQL();
+    q.setSqlText(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"));
+    for (int object : objects) {
+        q.paramByName(QStringLiteral("CHAVE")).setAsInteger(1);
+        q.paramByName(QStringLiteral("DADOS")).setAsString(QString::number(object));
+        q.execSQL();
+    }
+}
+
+QString scalar(const QString &alias, const QString &sql)
+{
+    db::Query q;
+    q.setDatabaseName(alias);
+    q.setSqlText(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    auto option = [&](const char *name, const QString &fallback) {
+        const int i = int(args.indexOf(QLatin1String(name)));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
+    };
+    const QString conninfo = option("--pg", qEnvironmentVariable("TALVO_PG_BENCH_CONNINFO"));
+    const int scale = option("--scale", QStringLiteral("100")).toInt();
+    const int clients = option("--clients", QStringLiteral("8")).toInt();
+    const int reportsPerClient = option("--reports", QStringLiteral("20")).toInt();
+    std::optional<QTemporaryDir> temp;
+    QString folder = option("--sqlite", {});
+    if (folder.isEmpty()) {
+        temp.emplace();
+        folder = temp->path();
+    }
+    if (conninfo.isEmpty()) {
+        std::fprintf(stderr, "uso: talvo_pgserver_bench --pg CONNINFO [--sqlite PASTA] [--scale N]\n");
+        return 2;
+    }
+
+    try {
+        QElapsedTimer t;
+        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")))) {
+            t.start();
+            hostdb::createDemoDatabase(folder, scale);
+            std::printf("SQLite demo at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
+        }
+        sqlite3 *lite = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
+        db::Database liteDb;
+        liteDb.setDatabaseName(QStringLiteral("sqlite"));
+        liteDb.adoptHandle(lite);
+        const QString movements = QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM TALVO_MAT.ITEM_REQUISICAO) + (SELECT COUNT(*) FROM TALVO_VEN.REQUISICAO_PRODUTO_ITEM)"
+            " + (SELECT COUNT(*) FROM TALVO_MAT.ITEM_DEVOLUCAO) + (SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA) FROM DUAL");
+        const QString liteMovements = scalar(QStringLiteral("sqlite"), movements);
+
+        hostpg::createSchema(conninfo);
+        pg_conn *main = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
+        db::Database pgDb;
+        pgDb.setDatabaseName(QStringLiteral("pg"));
+        pgDb.adoptHandle(main);
+        if (scalar(QStringLiteral("pg"), movements) != liteMovements) {
+            t.start();
+            hostpg::copyDemoData(lite, main);
+            std::printf("demo rows copied to the server in %.1f s\n", t.elapsed() / 1000.0);
+        }
+        std::printf("movement rows: %s (SQLite), %s (PostgreSQL)\n", qPrintable(liteMovements),
+                    qPrintable(scalar(QStringLiteral("pg"), movements)));
+
+        // 1. One report at a time, every cost object of the login.
+        const Period month{QStringLiteral("one month (2026-06)"), QDate(2026, 6, 1), QDate(2026, 6, 30)};
+        const Period year{QStringLiteral("one year (2026)"), QDate(2026, 1, 1), QDate(2026, 12, 31)};
+        const auto compare = [](const Period &period) {
+            for (const QString &text : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")}) {
+                double liteSeconds = 0, pgSeconds = 0;
+                const QStringList liteRows = runReport(QStringLiteral("sqlite"), {text, period}, false, &liteSeconds);
+                const QStringList pgRows = runReport(QStringLiteral("pg"), {text, period}, false, &pgSeconds);
+                std::printf("%-26s %-20s %12.3f %12.3f %8lld %s\n", qPrintable(text), qPrintable(period.name),
+                            liteSeconds, pgSeconds, static_cast<long long>(pgRows.size()),
+                            liteRows == pgRows ? "yes" : "NO");
+                if (liteRows != pgRows) {
+                    // The first rows only one of the two has, to tell a rounding from a lost row.
+                    const QSet<QString> lite(liteRows.cbegin(), liteRows.cend()), pg(pgRows.cbegin(), pgRows.cend());
+                    int shown = 0;
+                    for (const QString &row : liteRows)
+                        if (!pg.contains(row) && shown++ < 3)
+                            std::printf("    SQLite only:     %s\n", qPrintable(row));
+                    shown = 0;
+                    for (const QString &row : pgRows)
+                        if (!lite.contains(row) && shown++ < 3)
+                            std::printf("    PostgreSQL only: %s\n", qPrintable(row));
+                }
+                std::fflush(stdout);
+            }
+        };
+        std::printf("\n%-26s %-20s %12s %12s %8s %s\n", "text", "period", "SQLite (s)", "PostgreSQL (s)", "rows",
+                    "same rows");
+        compare(month);
+        // 2. Concurrent clients, each with its own list of the login's cost objects.
+        QList<int> objects;
+        {
+            db::Query q;
+            q.setDatabaseName(QStringLiteral("pg"));
+            q.setSqlText(QStringLiteral(
+                "SELECT DISTINCT CF.CODIGO_OBJETO_CUSTO FROM TALVO_GER.OBJETO_CUSTO_FUNCIONARIO CF"
+                " JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = CF.CODIGO_FUNCIONARIO"
+                " WHERE F.USERNAME = 'ANA.SILVA' ORDER BY 1"));
+            q.open();
+            // The demo's cost object with pending accounting refuses to be staged.
+            for (q.first(); !q.eof(); q.next())
+                if (q.field(0).asInteger() != hostdb::kDemoCostObjectWithPendingAccounting)
+                    objects << int(q.field(0).asInteger());
+        }
+        pgDb.close();
+        hostpg::closeSession(main);
+
+        struct Client
+        {
+            QString alias;
+            QList<int> objects;
+            QList<Report> reports;
+            QList<QStringList> alone, together;
+            QList<double> seconds;
+            int stagedSeen = -1;
+            pg_conn *session = nullptr;
+            std::unique_ptr<db::Database> database;
+        };
+        std::vector<Client> all(clients);
+        const QStringList texts{QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")};
+        for (int i = 0; i < clients; ++i) {
+            Client &c = all[i];
+            c.alias = QStringLiteral("cliente%1").arg(i);
+            for (int k = 0; k < 3 && !objects.isEmpty(); ++k)
+                c.objects << objects.at((i * 3 + k) % objects.size());
+            for (int r = 0; r < reportsPerClient; ++r) {
+                const QDate first(2026, 1 + (i + r) % 12, 1);
+                c.reports << Report{texts.at(r % 2), {first.toString(QStringLiteral("yyyy-MM")), first,
+                                                      first.addMonths(1).addDays(-1)}};
+            }
+            // Registered here: the connection list is not shared between threads.
+            c.session = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
+            c.database = std::make_unique<db::Database>();
+            c.database->setDatabaseName(c.alias);
+            c.database->adoptHandle(c.session);
+        }
+        // Each client's reports alone, one client after the other.
+        for (Client &c : all) {
+            stage(c.alias, c.objects);
+            for (const Report &r : std::as_const(c.reports)) {
+                double s = 0;
+                c.alone << runReport(c.alias, r, true, &s);
+            }
+        }
+        // Then all at once, each staging its list again on its own session.
+        QList<QThread *> threads;
+        QElapsedTimer wall;
+        wall.start();
+        for (Client &c : all) {
+            threads << QThread::create([&c] {
+                stage(c.alias, c.objects);
+                for (const Report &r : std::as_const(c.reports)) {
+                    double s = 0;
+                    c.together << runReport(c.alias, r, true, &s);
+                    c.seconds << s;
+                }
+                c.stagedSeen = scalar(c.alias, QStringLiteral("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1")).toInt();
+            });
+            threads.last()->start();
+        }
+        for (QThread *thread : std::as_const(threads)) {
+            thread->wait();
+            delete thread;
+        }
+        const double elapsed = wall.nsecsElapsed() / 1e9;
+        double slowest = 0;
+        int reports = 0, mismatches = 0, foreignStaging = 0;
+        for (Client &c : all) {
+            for (int r = 0; r < c.together.size(); ++r) {
+                slowest = std::max(slowest, c.seconds.at(r));
+                mismatches += c.together.at(r) == c.alone.at(r) ? 0 : 1;
+            }
+            reports += int(c.together.size());
+            foreignStaging += c.stagedSeen == c.objects.size() ? 0 : 1;
+            c.database->close();
+            hostpg::closeSession(c.session);
+        }
+        std::printf("\n%d clients x %d reports (one-month summaries, own staged cost objects with children):\n",
+                    clients, reportsPerClient);
+        std::printf("  %d reports in %.1f s: %.2f reports/s, slowest report %.3f s\n", reports, elapsed,
+                    reports / elapsed, slowest);
+        std::printf("  rows equal to the same report run alone: %s (%d differing)\n", mismatches ? "NO" : "yes",
+                    mismatches);
+        std::printf("  staged rows of other sessions seen: %s\n", foreignStaging ? "YES" : "none");
+        std::fflush(stdout);
+
+        // 3. The one-year reports last: the longest runs.
+        main = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
+        pgDb.adoptHandle(main);
+        std::printf("\n");
+        compare(year);
+        pgDb.close();
+        hostpg::closeSession(main);
+        liteDb.close();
+        hostdb::closeSession(lite);
+        return mismatches || foreignStaging ? 1 : 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}

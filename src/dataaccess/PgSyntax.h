@@ -1,0 +1,30 @@
+#pragma once
+
+#include "SqlToken.h"
+
+#include <QSet>
+#include <QVector>
+
+namespace db::pgsyntax {
+
+// The forms in which the library's texts (written for Oracle, and where the two servers part, for
+// SQLite's date functions) differ from PostgreSQL, each rewritten on the token list:
+
+// schema.package.routine -> schema.package_routine, schema.routine as it is, both only when the
+// server has that function, with "()" added to a call written without parentheses.
+void rewriteRoutineCalls(QVector<SqlToken> &t, const QSet<QString> &routines);
+// SYSDATE -> LOCALTIMESTAMP(0); USER -> the session's login as the host sees it.
+void rewritePseudoColumns(QVector<SqlToken> &t);
+// "FROM DUAL" is dropped: the server selects without a table.
+void dropFromDual(QVector<SqlToken> &t);
+// "CROSS JOIN t ON ..." (SQLite's hint to keep the join order) -> "JOIN t ON ...".
+void rewriteCrossJoinWithCondition(QVector<SqlToken> &t);
+// CAST(x AS REAL) -> CAST(x AS NUMERIC): the server's decimal arithmetic, as Oracle's NUMBER.
+void rewriteRealCasts(QVector<SqlToken> &t);
+// DATE(x) -> CAST(x AS DATE); DATE(x, '+N day') -> (CAST(x AS DATE) + N);
+// DECODE(e, s1, r1, ..., d) -> CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1 ... ELSE d END.
+void rewriteFunctionForms(QVector<SqlToken> &t);
+// "FROM (SELECT ...)" without a name gets one, which the server requires.
+void nameSubqueries(QVector<SqlToken> &t);
+
+} // namespace db::pgsyntax

@@ -1,0 +1,239 @@
+#include "support/PgTestServer.h"
+#include "support/TempDir.h"
+
+#include "dataaccess/Database.h"
+#include "dataaccess/DatabaseError.h"
+#include "dataaccess/Query.h"
+#include "hostdb/HostDatabase.h"
+#include "hostpg/PgDemoData.h"
+#include "hostpg/PgHostDatabase.h"
+
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace {
+
+// A fresh server database with the schemas, and the library's connection "Data_Base" on a session.
+struct PgServer : ::testing::Test
+{
+    std::unique_ptr<PgTestDatabase> server;
+    pg_conn *session = nullptr;
+    db::Database database;
+
+    void SetUp() override
+    {
+        if (pgTestConnInfo().isEmpty())
+            GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
+        server = std::make_unique<PgTestDatabase>();
+        hostpg::createSchema(server->connInfo());
+        session = hostpg::openSession(server->connInfo(), QStringLiteral(" ana.silva "));
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(session);
+    }
+    void TearDown() override
+    {
+        database.close();
+        hostpg::closeSession(session);
+    }
+
+    static QString value(const QString &sql, const QString &alias = QStringLiteral("Data_Base"))
+    {
+        db::Query q;
+        q.setDatabaseName(alias);
+        q.setSqlText(sql);
+        q.open();
+        return q.field(0).asString();
+    }
+    static void run(const QString &sql)
+    {
+        db::Query q;
+        q.setSqlText(sql);
+        q.execSQL();
+    }
+};
+
+int scalarInt(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    const int v = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    return v;
+}
+
+} // namespace
+
+TEST_F(PgServer, RoleIsEnabledOnlyWithItsPasswordWhichNeverEntersTheText)
+{
+    hostpg::setRolePassword(session, QStringLiteral("talvo_user"), QStringLiteral("s3nh@ 'forte'"));
+    db::Query role;
+    role.setSqlText(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY :senha"));
+    role.paramByName(QStringLiteral("senha")).setAsString(QStringLiteral("errada"));
+    try {
+        role.execSQL();
+        ADD_FAILURE() << "a wrong password enabled the role";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ORA-01979: senha ausente ou inválida para a atribuição 'TALVO_USER'"));
+    }
+    EXPECT_TRUE(hostpg::enabledRoles(session).isEmpty());
+
+    role.paramByName(QStringLiteral("senha")).setAsString(QStringLiteral("s3nh@ 'forte'"));
+    role.execSQL();
+    EXPECT_EQ(hostpg::enabledRoles(session), QStringList{QStringLiteral("TALVO_USER")});
+    // The role reads and stages what the library needs, but not the password hashes.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO_MAT.MATERIAL")), QStringLiteral("0"));
+    run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 5)"));
+    run(QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA; END;"));
+    EXPECT_THROW(value(QStringLiteral("SELECT count(*) FROM TALVO.CREDENCIAL")), db::DatabaseError);
+}
+
+// Staging a cost object whose entries wait for their accounting fails, and the finding survives
+// the failed statement for the error handler to record, also under the role the library enables.
+TEST_F(PgServer, OnlineAccountingRefusesAndLeavesItsFindingPending)
+{
+    hostpg::setRolePassword(session, QStringLiteral("TALVO_USER"), QStringLiteral("x"));
+    run(QStringLiteral("INSERT INTO TALVO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO) VALUES (52, 'Obra')"));
+    run(QStringLiteral("INSERT INTO TALVO_FIS.CONTABILIZACAO_PENDENTE (CODIGO_OBJETO_CUSTO, ORDEM, CODIGO_EMPRESA, DATA,"
+                       " CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (52, 1, 3, '08/01/2026', '412', 'Nota',"
+                       " '000412', 'Sem conta')"));
+    db::Query role;
+    role.setSqlText(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY :senha"));
+    role.paramByName(QStringLiteral("senha")).setAsString(QStringLiteral("x"));
+    role.execSQL();
+
+    run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 51)"));
+    try {
+        run(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 52)"));
+        ADD_FAILURE() << "staged a cost object with pending accounting";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-20310: CTB_ONLINE"))) << e.message().toStdString();
+    }
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DOCUMENTO || ' ' || DATA FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO")),
+              QStringLiteral("000412 2026-01-08 00:00:00"));
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+                       "  DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    run(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO")), QStringLiteral("0"));
+}
+
+TEST_F(PgServer, SessionStateOfTheLoginCompanyAndLanguage)
+{
+    EXPECT_EQ(value(QStringLiteral("SELECT USER FROM DUAL")), QStringLiteral("ANA.SILVA"));
+    EXPECT_EQ(value(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual")), QString());
+    run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA('3'); TALVO.SET_NLS_PARAMETERS; END;"));
+    EXPECT_EQ(value(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual")), QStringLiteral("3"));
+    EXPECT_EQ(hostpg::nlsParameterCalls(session), 1);
+    EXPECT_THROW(run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA('três'); END;")), db::DatabaseError);
+
+    // Another session of the server has its own state.
+    pg_conn *other = hostpg::openSession(server->connInfo(), QStringLiteral("joao"));
+    db::Database second;
+    second.setDatabaseName(QStringLiteral("Outra"));
+    second.adoptHandle(other);
+    EXPECT_EQ(value(QStringLiteral("SELECT USER FROM DUAL"), QStringLiteral("Outra")), QStringLiteral("JOAO"));
+    EXPECT_EQ(value(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa from dual"), QStringLiteral("Outra")), QString());
+    second.close();
+    hostpg::closeSession(other);
+}
+
+TEST_F(PgServer, TheLoginChecksThePasswordAndNamesNeither)
+{
+    hostpg::setLoginPassword(session, QStringLiteral("ana.silva"), QStringLiteral("segredo"));
+    pg_conn *own = hostpg::login(server->connInfo(), QStringLiteral("ANA.SILVA"), QStringLiteral("segredo"));
+    hostpg::closeSession(own);
+    for (const auto &[user, password] : {std::pair{"ANA.SILVA", "errada"}, std::pair{"NINGUEM", "segredo"}}) {
+        try {
+            hostpg::closeSession(hostpg::login(server->connInfo(), QString::fromUtf8(user), QString::fromUtf8(password)));
+            ADD_FAILURE() << user;
+        } catch (const hostdb::HostDbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-01017: usuário/senha inválidos; logon negado"));
+        }
+    }
+}
+
+TEST_F(PgServer, EachSessionStagesSeesAndDeletesOnlyItsOwnRows)
+{
+    pg_conn *other = hostpg::openSession(server->connInfo(), QStringLiteral("JOAO"));
+    db::Database second;
+    second.setDatabaseName(QStringLiteral("Outra"));
+    second.adoptHandle(other);
+    const auto stage = [](const QString &alias, int numero) {
+        db::Query q;
+        q.setDatabaseName(alias);
+        q.setSqlText(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"));
+        q.paramByName(QStringLiteral("CHAVE")).setAsInteger(1);
+        q.paramByName(QStringLiteral("DADOS")).setAsString(QString::number(numero));
+        q.execSQL();
+    };
+    stage(QStringLiteral("Data_Base"), 11);
+    stage(QStringLiteral("Data_Base"), 11);
+    stage(QStringLiteral("Outra"), 22);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1")), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT max(NUMERO) FROM TALVO.CLAUSULA_IN"), QStringLiteral("Outra")), QStringLiteral("22"));
+
+    run(QStringLiteral("DELETE TALVO.CLAUSULA_IN WHERE CHAVE = 1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN"), QStringLiteral("Outra")), QStringLiteral("1"));
+
+    // The rows of a closed session go with it.
+    second.close();
+    hostpg::closeSession(other);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN_SESSAO")), QStringLiteral("0"));
+}
+
+TEST_F(PgServer, RowsOfASessionThatDiedAreReclaimedByTheNextLogin)
+{
+    pg_conn *dying = hostpg::openSession(server->connInfo(), QStringLiteral("JOAO"));
+    db::Database second;
+    second.setDatabaseName(QStringLiteral("Outra"));
+    second.adoptHandle(dying);
+    db::Query stage;
+    stage.setDatabaseName(QStringLiteral("Outra"));
+    stage.setSqlText(QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 7)"));
+    stage.execSQL();
+    second.close();
+    const int pid = PQbackendPID(dying);
+    PQfinish(dying); // gone without closing its session
+    for (int wait = 0; wait < 100 && value(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)) != "0"; ++wait)
+        QThread::msleep(50);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN_SESSAO")), QStringLiteral("1"));
+
+    pg_conn *next = hostpg::openSession(server->connInfo(), QStringLiteral("MARIA"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM TALVO.CLAUSULA_IN_SESSAO")), QStringLiteral("0"));
+    hostpg::closeSession(next);
+}
+
+// The server's demo holds the rows of the SQLite demo of the same scale.
+TEST(PgDemo, SameRowsAsTheSqliteDemo)
+{
+    if (pgTestConnInfo().isEmpty())
+        GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
+    TempDir sqliteDemo;
+    PgTestDatabase server;
+    hostpg::createDemoDatabase(server.connInfo(), 1, sqliteDemo.path());
+    sqlite3 *lite = hostdb::openSession(sqliteDemo.path(), QStringLiteral("ANA.SILVA"));
+    pg_conn *pg = hostpg::openSession(server.connInfo(), QStringLiteral("ANA.SILVA"));
+    db::Database database;
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.adoptHandle(pg);
+    const char *checks[] = {
+        "SELECT count(*) FROM TALVO_MAT.ITEM_REQUISICAO",
+        "SELECT count(*) FROM TALVO_MAT.ITEM_ENTRADA",
+        "SELECT count(*) FROM TALVO_VEN.REQUISICAO_PRODUTO_ITEM",
+        "SELECT count(*) FROM TALVO_GER.OBJETO_CUSTO",
+        "SELECT CAST(ROUND(SUM(QUANTIDADE_RETIRADA * VALOR_UNITARIO)) AS INTEGER) FROM TALVO_MAT.ITEM_REQUISICAO",
+        "SELECT count(*) FROM TALVO_MAT.DEVOLUCAO WHERE DATA < '2026-02-01'",
+    };
+    for (const char *sql : checks) {
+        db::Query q;
+        q.setSqlText(QString::fromUtf8(sql));
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), scalarInt(lite, sql)) << sql;
+    }
+    EXPECT_GT(scalarInt(lite, checks[0]), 1000);
+    database.close();
+    hostpg::closeSession(pg);
+    hostdb::closeSession(lite);
+}
