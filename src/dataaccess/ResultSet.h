@@ -1,26 +1,34 @@
 #pragma once
 
+#include "TextPool.h"
 #include "Variant.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QStringList>
 #include <QTime>
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace db {
 
 // The rows of one result, read whole when a query opens. Filled row by row, column by column in
 // order, by whatever runs the statement; read by position.
+//
+// Cells are kept compactly, since a year's report holds hundreds of thousands of rows: one type
+// byte and one 8-byte payload per cell (the number itself, a date packed as day and milliseconds,
+// or the index of a text or blob), with each distinct text decoded and stored once per result.
 class ResultSet
 {
 public:
     void setColumns(const QStringList &names);
     const QStringList &columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
-    int rowCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    int rowCount() const { return m_rowCount; }
+    bool isEmpty() const { return m_rowCount == 0; }
 
     // Building: beginRow, then one append per column, then endRow.
     void beginRow();
@@ -37,9 +45,33 @@ public:
     Variant value(int row, int column) const;
     void clear();
 
+    // Texts stored for the whole result, each distinct one once.
+    int distinctTextCount() const { return m_texts.size(); }
+
 private:
+    union Payload {
+        int64_t integer;
+        double real;
+        uint64_t index; // of a text in the pool, or of a blob
+    };
+    // Cells live in fixed chunks, so that a growing result never copies what it holds already
+    // nor briefly needs twice its size.
+    static constexpr size_t kChunkCells = 16384;
+    struct Chunk
+    {
+        Variant::Type types[kChunkCells];
+        Payload payloads[kChunkCells];
+    };
+    void push(Variant::Type type, Payload payload);
+    void pushText(Variant::Type type, const QString &text);
+
     QStringList m_columns;
-    QVector<QVector<Variant>> m_rows;
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    size_t m_cellCount = 0;
+    TextPool m_texts;
+    QVector<QByteArray> m_blobs;
+    int m_rowCount = 0;
+    size_t m_rowStart = 0;
 };
 
 } // namespace db
