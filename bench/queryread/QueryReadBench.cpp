@@ -2,8 +2,11 @@
 // against the same text stepped bare through SQLite, on a demo database: what reading the rows
 // adds, and the result's memory. Each figure is the best of a few alternating runs, after one
 // warm-up run, so that both sides find the same page cache and the same remembered receipts.
+// Times are the thread's processor time, which other processes on a busy machine do not inflate.
 //
-// Usage: talvo_queryread_bench [--runs N] [--scale N] [folder]
+// Usage: talvo_queryread_bench [--runs N] [--scale N] [--only TEXT] [--pragma "SCHEMA.name = value"]... [folder]
+// --only keeps the cases whose label contains TEXT ("month", "year", "detail", ...).
+// Each --pragma runs on the session after the stand-in's own set-up, to try other cache settings.
 // The folder keeps the generated database between runs (generated when it has no schema files).
 
 #include "dataaccess/Database.h"
@@ -16,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -24,7 +26,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -54,12 +58,18 @@ void bind(db::Query &q, const Case &c)
     q.paramByName("VALOR").setAsInteger(0);
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 // The query's own text and values, stepped without reading a column.
 double bareSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, int *rows)
 {
+    const double start = cpuSeconds();
     const QByteArray sql = db::SqlDialect::toSqlite(bound.sqlText(), database.routineNames()).toUtf8();
-    QElapsedTimer t;
-    t.start();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         return -1;
@@ -81,7 +91,7 @@ double bareSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, 
     while (sqlite3_step(stmt) == SQLITE_ROW)
         ++*rows;
     sqlite3_finalize(stmt);
-    return t.nsecsElapsed() / 1e9;
+    return cpuSeconds() - start;
 }
 
 qint64 residentKiB()
@@ -108,6 +118,16 @@ int main(int argc, char **argv)
             args.remove(i, 2);
         }
     }
+    QString only;
+    if (const int i = int(args.indexOf(QStringLiteral("--only"))); i >= 0 && i + 1 < args.size()) {
+        only = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    QStringList pragmas;
+    for (int i; (i = int(args.indexOf(QStringLiteral("--pragma")))) >= 0 && i + 1 < args.size();) {
+        pragmas << args.at(i + 1);
+        args.remove(i, 2);
+    }
     std::optional<QTemporaryDir> temp;
     const QString folder = args.isEmpty() ? (temp.emplace(), temp->path()) : args.first();
 
@@ -120,6 +140,11 @@ int main(int argc, char **argv)
             for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
                 sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
                              nullptr, nullptr, nullptr);
+        }
+        for (const QString &pragma : pragmas) {
+            if (sqlite3_exec(handle, ("PRAGMA " + pragma).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(handle));
+            std::printf("PRAGMA %s\n", qPrintable(pragma));
         }
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
@@ -134,6 +159,8 @@ int main(int argc, char **argv)
         std::printf("%-14s %9s %9s %9s %7s %10s %9s\n", "query", "rows", "bare (s)", "open (s)", "ratio",
                     "ns/row", "RSS+ MiB");
         for (const Case &c : cases) {
+            if (!QString::fromLatin1(c.label).contains(only))
+                continue;
             db::Query q;
             q.setDatabaseName(QStringLiteral("Data_Base"));
             q.setSql(report::QueryText::lines(QString::fromLatin1(c.text)));
@@ -146,10 +173,9 @@ int main(int argc, char **argv)
                 bare = std::min(bare, bareSeconds(handle, database, q, &rows));
                 q.close();
                 const qint64 before = residentKiB();
-                QElapsedTimer t;
-                t.start();
+                const double start = cpuSeconds();
                 q.open();
-                open = std::min(open, t.nsecsElapsed() / 1e9);
+                open = std::min(open, cpuSeconds() - start);
                 grown = std::max(grown, residentKiB() - before);
             }
             std::printf("%-14s %9d %9.3f %9.3f %7.3f %10.0f %9.1f\n", c.label, q.recordCount(), bare, open,
