@@ -26,17 +26,6 @@ void ResultSet::setColumns(const QStringList &names)
     m_columns = names;
 }
 
-void ResultSet::push(Variant::Type type, Payload payload)
-{
-    const size_t offset = m_cellCount % kChunkCells;
-    if (offset == 0 && m_cellCount / kChunkCells == m_chunks.size())
-        m_chunks.push_back(std::make_unique_for_overwrite<Chunk>());
-    Chunk &chunk = *m_chunks[m_cellCount / kChunkCells];
-    chunk.types[offset] = type;
-    chunk.payloads[offset] = payload;
-    ++m_cellCount;
-}
-
 void ResultSet::pushText(Variant::Type type, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -47,15 +36,6 @@ void ResultSet::beginRow()
 {
     m_rowStart = m_cellCount;
 }
-
-void ResultSet::appendNull() { push(Variant::Type::Null, Payload{.integer = 0}); }
-
-void ResultSet::appendInt64(int64_t v)
-{
-    push(v >= INT32_MIN && v <= INT32_MAX ? Variant::Type::Int32 : Variant::Type::Int64, Payload{.integer = v});
-}
-
-void ResultSet::appendDouble(double v) { push(Variant::Type::Double, Payload{.real = v}); }
 
 void ResultSet::appendText(const char *utf8, int bytes)
 {

@@ -32,9 +32,12 @@ public:
 
     // Building: beginRow, then one append per column, then endRow.
     void beginRow();
-    void appendNull();
-    void appendInt64(int64_t v);
-    void appendDouble(double v);
+    void appendNull() { push(Variant::Type::Null, Payload{.integer = 0}); }
+    void appendInt64(int64_t v)
+    {
+        push(v >= INT32_MIN && v <= INT32_MAX ? Variant::Type::Int32 : Variant::Type::Int64, Payload{.integer = v});
+    }
+    void appendDouble(double v) { push(Variant::Type::Double, Payload{.real = v}); }
     // UTF-8 text; "YYYY-MM-DD HH:MM:SS" is read as a date-time, as the servers hand dates over.
     void appendText(const char *utf8, int bytes);
     void appendDate(const QDate &date, const QTime &time);
@@ -62,7 +65,16 @@ private:
         Variant::Type types[kChunkCells];
         Payload payloads[kChunkCells];
     };
-    void push(Variant::Type type, Payload payload);
+    void push(Variant::Type type, Payload payload)
+    {
+        const size_t offset = m_cellCount % kChunkCells;
+        if (offset == 0 && m_cellCount / kChunkCells == m_chunks.size())
+            m_chunks.push_back(std::make_unique_for_overwrite<Chunk>());
+        Chunk &chunk = *m_chunks[m_cellCount / kChunkCells];
+        chunk.types[offset] = type;
+        chunk.payloads[offset] = payload;
+        ++m_cellCount;
+    }
     void pushText(Variant::Type type, const QString &text);
 
     QStringList m_columns;
