@@ -5,11 +5,53 @@
 
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+LibCancelaFn cancelReport = nullptr;
+
+void onStopSignal(int)
+{
+    if (cancelReport)
+        cancelReport();
+}
+
+// SIGINT and SIGTERM ask the library to stop the report instead of ending the process on the spot,
+// so that it leaves no partial file; the previous handling comes back afterwards.
+class StopSignals
+{
+public:
+    explicit StopSignals(LibCancelaFn cancel)
+    {
+        cancelReport = cancel;
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previousInt);
+        sigaction(SIGTERM, &action, &m_previousTerm);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &m_previousInt, nullptr);
+        sigaction(SIGTERM, &m_previousTerm, nullptr);
+        cancelReport = nullptr;
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    struct sigaction m_previousInt = {};
+    struct sigaction m_previousTerm = {};
+};
+
+} // namespace
 
 int runReportBatch(PluginLibrary &library, const HostOptions &options)
 {
     QString message;
+    const StopSignals stopSignals(library.cancelFunction());
     const int status = library.exRConsumoObjetoCustoArquivo(options.filtros, options.relatorioPdf,
                                                             options.relatorioCsv, options.relatorioXlsx, &message);
     if (status == plugin::Ok) {

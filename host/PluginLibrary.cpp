@@ -24,6 +24,7 @@ PluginLibrary::PluginLibrary(const QString &path)
     m_libExit = reinterpret_cast<LibExitFn>(symbol(plugin::LibExitName));
     m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
     m_exReportFile = reinterpret_cast<ExRConsumoObjetoCustoArquivosFn>(symbol(plugin::ExRConsumoObjetoCustoArquivosName));
+    m_cancel = reinterpret_cast<LibCancelaFn>(symbol(plugin::LibCancelaName));
 }
 
 PluginLibrary::~PluginLibrary()

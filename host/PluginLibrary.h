@@ -24,6 +24,8 @@ public:
     int exRConsumoObjetoCustoArquivo(const QStringList &filtros, const QString &pdfFile, const QString &csvFile,
                                      const QString &xlsxFile, QString *message);
     bool libExit(QString *error);
+    // The cancel export itself, for a signal handler to call.
+    LibCancelaFn cancelFunction() const { return m_cancel; }
     void unload();
 
     static QString defaultPath();
@@ -38,4 +40,5 @@ private:
     LibExitFn m_libExit = nullptr;
     ExRConsumoObjetoCustoArquivosFn m_exReportFile = nullptr;
     LibUltimoErroFn m_lastError = nullptr;
+    LibCancelaFn m_cancel = nullptr;
 };

@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace db {
 
 class Query;
+class StatementProgress;
 
 // The library's database connection. It either works on a handle adopted from the host (the host's
 // own session, which this class never closes nor reconfigures) or logs in by itself, through the
@@ -69,6 +71,15 @@ public:
             m_statementHook(query);
     }
 
+    // Sees every statement while it runs (nullptr: none); not owned. Returns the one it replaces, for
+    // the caller to put back. The connection's own progress handler is set only while a statement
+    // runs and cleared afterwards, so an adopted handle is left as it came.
+    StatementProgress *setStatementProgress(StatementProgress *progress)
+    {
+        return std::exchange(m_progress, progress);
+    }
+    StatementProgress *statementProgress() const { return m_progress; }
+
     // Used by Query to be closed with its connection.
     void attach(Query *q);
     void detach(Query *q);
@@ -85,6 +96,7 @@ private:
     LoginHandler m_loginHandler;
     LogoutHandler m_logoutHandler;
     StatementHook m_statementHook;
+    StatementProgress *m_progress = nullptr;
     State m_state = State::Closed;
     Connection m_handle;
     QSet<QString> m_routines;

@@ -4,6 +4,8 @@
 #include "DatabaseError.h"
 #include "PgDriver.h"
 #include "SqlDialect.h"
+#include "StatementCancelled.h"
+#include "StatementProgress.h"
 
 #include <sqlite3.h>
 
@@ -27,6 +29,56 @@ struct StatementDeleter
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// The connection's progress handler for the length of one run: set when the connection has a
+// progress to tell, cleared afterwards. A statement run from within another (a handler reached
+// while the outer one is being told) leaves the outer run's handler alone.
+class ProgressWatch
+{
+public:
+    ProgressWatch(sqlite3 *handle, StatementProgress *progress)
+        : m_handle(handle), m_progress(s_active ? nullptr : progress)
+    {
+        if (!m_progress)
+            return;
+        s_active = this;
+        // Every few thousand virtual machine steps: often enough for a prompt cancel, rare enough
+        // to cost nothing next to the steps themselves.
+        sqlite3_progress_handler(m_handle, 4000, &ProgressWatch::onProgress, this);
+    }
+    ~ProgressWatch()
+    {
+        if (!m_progress)
+            return;
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        s_active = nullptr;
+    }
+    ProgressWatch(const ProgressWatch &) = delete;
+    ProgressWatch &operator=(const ProgressWatch &) = delete;
+
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    static int onProgress(void *self)
+    {
+        auto *watch = static_cast<ProgressWatch *>(self);
+        if (!watch->m_cancelled) {
+            try {
+                watch->m_cancelled = !watch->m_progress->proceed();
+            } catch (...) {
+                watch->m_cancelled = true; // nothing may unwind through the database's stepping
+            }
+        }
+        return watch->m_cancelled ? 1 : 0;
+    }
+
+    static thread_local ProgressWatch *s_active;
+    sqlite3 *m_handle;
+    StatementProgress *m_progress;
+    bool m_cancelled = false;
+};
+
+thread_local ProgressWatch *ProgressWatch::s_active = nullptr;
 
 void appendColumn(ResultSet &result, sqlite3_stmt *s, int col)
 {
@@ -194,6 +246,7 @@ void Query::run(bool fetchRows)
     sqlite3 *h = connection.sqlite();
     const QByteArray text = SqlDialect::toSqlite(sqlText(), d.routineNames()).toUtf8();
 
+    ProgressWatch watch(h, d.statementProgress());
     ResultSet result;
     const char *tail = text.constData();
     const char *end = tail + text.size();
@@ -233,6 +286,8 @@ void Query::run(bool fetchRows)
                 appendColumn(result, stmt.get(), c);
             result.endRow();
         }
+        if (step != SQLITE_DONE && watch.cancelled())
+            throw StatementCancelled();
         if (step != SQLITE_DONE)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
     }

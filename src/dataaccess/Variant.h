@@ -15,7 +15,7 @@ namespace db {
 class Variant
 {
 public:
-    enum class Type {
+    enum class Type : uint8_t {
         Null,
         Boolean,
         Int8,

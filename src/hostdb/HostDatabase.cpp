@@ -109,9 +109,13 @@ void attachAll(sqlite3 *db, const QString &dir)
     }
     sqlite3_finalize(stmt);
     // Report queries join the movement tables by index; a roomier page cache than the default 2 MB
-    // keeps their index pages in memory.
-    for (const QString &schema : schemaNames())
-        exec(db, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema).toUtf8(), schema);
+    // keeps their pages in memory. A year's report reaches most of the material schema's pages, which
+    // a 64 MB cache would read again from the file system row after row; the cache only grows as
+    // pages are read, so a month's report costs no more.
+    for (const QString &schema : schemaNames()) {
+        const int kib = schema == QLatin1String("TALVO_MAT") ? 196608 : 65536;
+        exec(db, QStringLiteral("PRAGMA %1.cache_size = -%2").arg(schema).arg(kib).toUtf8(), schema);
+    }
     // In write-ahead mode NORMAL syncs at checkpoints instead of at every commit: a commit survives a
     // crash of any process, and statements that commit row by row (the staging list) stay fast.
     for (const QString &schema : schemaNames())

@@ -6,9 +6,9 @@
 
 namespace hostdb {
 
-MaterialCostHistory MaterialCostHistory::load(sqlite3_stmt *stmt, bool *failed)
+bool MaterialCostHistory::append(sqlite3_stmt *stmt)
 {
-    MaterialCostHistory history;
+    MaterialCostHistory &history = *this;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const qint64 empresa = sqlite3_column_int64(stmt, 1);
@@ -37,9 +37,8 @@ MaterialCostHistory MaterialCostHistory::load(sqlite3_stmt *stmt, bool *failed)
             it->valor.append(it->valor.last() + (mine ? valor : 0.0));
         }
     }
-    *failed = rc != SQLITE_DONE;
     sqlite3_reset(stmt);
-    return history;
+    return rc == SQLITE_DONE;
 }
 
 std::optional<double> MaterialCostHistory::averageCost(const QByteArray &date, qint64 empresa) const

@@ -17,9 +17,18 @@ namespace hostdb {
 class MaterialCostHistory
 {
 public:
-    // `stmt` yields DATA_ENTRADA, CODIGO_EMPRESA, QUANTIDADE, VALOR_UNITARIO, CODIGO_ALMOXARIFADO
-    // in entry order.
-    static MaterialCostHistory load(sqlite3_stmt *stmt, bool *failed);
+    // Appends the receipts `stmt` yields (DATA_ENTRADA, CODIGO_EMPRESA, QUANTIDADE, VALOR_UNITARIO,
+    // CODIGO_ALMOXARIFADO in entry order), all of them later than the receipts held; false when
+    // stepping failed.
+    bool append(sqlite3_stmt *stmt);
+
+    // Receipts are loaded up to a date, not necessarily all of them: answers for a date up to
+    // `heldThrough` (inclusive) are exact. Empty once every receipt is held.
+    bool holds(const QByteArray &date) const { return m_complete || date <= m_heldThrough; }
+    bool isComplete() const { return m_complete; }
+    const QByteArray &heldThrough() const { return m_heldThrough; }
+    void setHeldThrough(const QByteArray &date) { m_heldThrough = date; }
+    void setComplete() { m_complete = true; m_heldThrough.clear(); }
 
     // Quantity-weighted average unit value of the receipts not after `date` in `empresa`
     // (0 = any company); nullopt when there is none.
@@ -36,6 +45,8 @@ private:
     QList<QByteArray> m_dates;
     Sums m_all;
     QHash<qint64, Sums> m_byCompany;
+    QByteArray m_heldThrough;
+    bool m_complete = false;
 };
 
 } // namespace hostdb

@@ -5,6 +5,7 @@
 #include "SessionContext.h"
 #include "SessionValueConversion.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -247,31 +248,55 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultVariant(ctx, result);
 }
 
-// The material's receipt history, loaded once per material while the reading query's snapshot holds.
-const MaterialCostHistory *receiptHistory(sqlite3_context *ctx, SessionContext *s, qint64 material)
+// The last second of the month of a date as stored ("YYYY-MM-DD HH:MM:SS").
+QByteArray endOfMonth(const QByteArray &date)
+{
+    const QDate day(date.left(4).toInt(), date.mid(5, 2).toInt(), 1);
+    return day.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toLatin1();
+}
+
+// The material's receipt history, remembered while the reading query's snapshot holds. A report
+// asks for dates within its period, so the first load stops at the end of the month of the date
+// asked: a report of a past month never reads the receipts of the months after it. A later date
+// loads the rest. Either way the receipts up to any date asked are all there, in entry order.
+const MaterialCostHistory *receiptHistory(sqlite3_context *ctx, SessionContext *s, qint64 material,
+                                          const QByteArray &date)
 {
     QHash<qint64, MaterialCostHistory> &histories = s->costHistories();
-    auto it = histories.constFind(material);
-    if (it != histories.constEnd())
+    auto it = histories.find(material);
+    if (it != histories.end() && it->holds(date))
         return &*it;
     sqlite3_stmt *stmt = s->statement(
         "SELECT N.DATA_ENTRADA, N.CODIGO_EMPRESA, I.QUANTIDADE, I.VALOR_UNITARIO, I.CODIGO_ALMOXARIFADO"
         "  FROM TALVO_MAT.ITEM_ENTRADA I"
         "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
         " WHERE I.CODIGO_MATERIAL = ?1 AND N.DATA_ENTRADA IS NOT NULL"
+        "   AND (?2 IS NULL OR N.DATA_ENTRADA > ?2) AND (?3 IS NULL OR N.DATA_ENTRADA <= ?3)"
         " ORDER BY N.DATA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_ITEM");
     if (!stmt) {
         resultDbError(ctx, s->db());
         return nullptr;
     }
+    const bool first = it == histories.end();
+    if (first)
+        it = histories.insert(material, MaterialCostHistory());
+    const QByteArray after = it->heldThrough();
+    const QByteArray through = first ? endOfMonth(date) : QByteArray();
     sqlite3_bind_int64(stmt, 1, material);
-    bool failed = false;
-    MaterialCostHistory history = MaterialCostHistory::load(stmt, &failed);
-    if (failed) {
+    if (!first)
+        sqlite3_bind_text(stmt, 2, after.constData(), int(after.size()), SQLITE_STATIC);
+    if (first)
+        sqlite3_bind_text(stmt, 3, through.constData(), int(through.size()), SQLITE_STATIC);
+    if (!it->append(stmt)) {
+        histories.erase(it);
         resultDbError(ctx, s->db());
         return nullptr;
     }
-    return &*histories.insert(material, std::move(history));
+    if (first)
+        it->setHeldThrough(through);
+    else
+        it->setComplete();
+    return &*it;
 }
 
 void resultOptional(sqlite3_context *ctx, const std::optional<double> &value)
@@ -295,7 +320,7 @@ void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
     const qint64 almoxarifado = argc > 3 ? sqlite3_value_int64(argv[3]) : 0;
-    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material))
+    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material, *date))
         resultOptional(ctx, history->lastEntryValue(*date, empresa, almoxarifado));
 }
 
@@ -311,7 +336,7 @@ void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = sqlite3_value_int64(argv[2]);
-    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material))
+    if (const MaterialCostHistory *history = receiptHistory(ctx, s, material, *date))
         resultOptional(ctx, history->averageCost(*date, empresa));
 }
 

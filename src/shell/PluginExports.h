@@ -22,6 +22,10 @@ typedef int (*ExRConsumoObjetoCustoArquivoFn)(const char *filtros, const char *p
 // `pdfFile` or `xlsxFile` may be null or empty, not both.
 typedef int (*ExRConsumoObjetoCustoArquivosFn)(const char *filtros, const char *pdfFile, const char *csvFile,
                                                const char *xlsxFile);
+// Asks the report being written to files to stop: its running statement is interrupted and the
+// call returns Failed ("Relatório cancelado.") without leaving a file. Only stores a flag, so a
+// signal handler may call it; it always returns 0.
+typedef int (*LibCancelaFn)();
 }
 
 namespace plugin {
@@ -35,4 +39,5 @@ constexpr const char *LibExitName = "LibExit";
 constexpr const char *ExRConsumoObjetoCustoArquivoName = "Ex_RConsumoObjetoCustoArquivo";
 constexpr const char *ExRConsumoObjetoCustoArquivosName = "Ex_RConsumoObjetoCustoArquivos";
 constexpr const char *LibUltimoErroName = "LibUltimoErro";
+constexpr const char *LibCancelaName = "LibCancela";
 } // namespace plugin

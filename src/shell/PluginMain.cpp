@@ -5,6 +5,8 @@
 
 #include "ExportGuard.h"
 
+#include "report/screen/BatchCancel.h"
+
 #define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -66,4 +68,11 @@ TALVO_EXPORT int LibExit()
 TALVO_EXPORT const char *LibUltimoErro()
 {
     return ExportGuard::lastError();
+}
+
+// Outside the export guard on purpose: a signal handler calls it, so it does nothing but set a flag.
+TALVO_EXPORT int LibCancela()
+{
+    report::BatchCancel::request();
+    return plugin::Ok;
 }

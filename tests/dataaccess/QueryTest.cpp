@@ -1,12 +1,17 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
+#include "dataaccess/StatementCancelled.h"
+#include "dataaccess/StatementProgress.h"
 
 #include "support/TempDir.h"
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace db;
 
@@ -151,6 +156,84 @@ TEST_F(QueryFixture, DroppingTheHandleClosesQueriesAndLeavesTheHostSessionIntact
     EXPECT_EQ(sqlite3_column_int(s, 0), 1);
     sqlite3_finalize(s);
     EXPECT_THROW(q.open(), DatabaseError) << "no handle and no way to log in";
+}
+
+namespace {
+
+// Counts the times it is told and gives up after a number of them (never when it is negative).
+struct CountingProgress : StatementProgress
+{
+    int told = 0;
+    int giveUpAfter = -1;
+    std::function<void()> onTold;
+    bool proceed() override
+    {
+        ++told;
+        if (onTold)
+            onTold();
+        return giveUpAfter < 0 || told < giveUpAfter;
+    }
+};
+
+// Runs for minutes unless interrupted.
+const QString kEndlessCount = QStringLiteral(
+    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000000000) select max(i) from n");
+
+} // namespace
+
+TEST_F(QueryFixture, ACancelledStatementThrowsItsOwnErrorAndLeavesTheHandleAsItCame)
+{
+    CountingProgress progress;
+    progress.giveUpAfter = 3;
+    database.setStatementProgress(&progress);
+    Query slow;
+    slow.setSqlText(kEndlessCount);
+    EXPECT_THROW(slow.open(), StatementCancelled);
+    EXPECT_EQ(progress.told, 3);
+    EXPECT_FALSE(slow.isActive());
+    EXPECT_EQ(sqlite3_next_stmt(host.handle, nullptr), nullptr);
+
+    // Without a progress, the host's handle has no handler left behind: a long statement on it
+    // runs to its end, untold and uninterrupted.
+    database.setStatementProgress(nullptr);
+    progress.told = 0;
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(host.handle,
+                                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200000)"
+                                 " select count(*) from n",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 200000);
+    sqlite3_finalize(s);
+    EXPECT_EQ(progress.told, 0);
+}
+
+TEST_F(QueryFixture, AProgressThatGoesOnIsToldAndMayRunStatementsOfItsOwn)
+{
+    CountingProgress progress;
+    progress.onTold = [] {
+        // As a window repainting while the statement runs might.
+        Query inner;
+        inner.setSqlText(QStringLiteral("select count(*) N from item"));
+        inner.open();
+        ASSERT_EQ(inner.fieldByName("N").asInteger(), 2);
+    };
+    database.setStatementProgress(&progress);
+    Query q;
+    q.setSqlText(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300000) select count(*) C from n"));
+    q.open();
+    EXPECT_EQ(q.fieldByName("C").asInteger(), 300000);
+    EXPECT_GT(progress.told, 1) << "the handler stays in place after an inner statement";
+
+    // A progress that fails while being told ends the statement as a cancel, with nothing open.
+    progress.onTold = [] { throw std::runtime_error("falha"); };
+    Query slow;
+    slow.setSqlText(kEndlessCount);
+    EXPECT_THROW(slow.open(), StatementCancelled);
+    EXPECT_EQ(sqlite3_next_stmt(host.handle, nullptr), nullptr);
+    database.setStatementProgress(nullptr);
 }
 
 TEST(OwnLogin, LogsInOnFirstQueryThenRunsTheAfterLoginStepOnce)

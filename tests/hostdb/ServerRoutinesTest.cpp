@@ -60,6 +60,43 @@ TEST_F(ServerRoutinesTest, PerRowCallsInsideAQueryMatchSingleCalls)
     EXPECT_DOUBLE_EQ(scalar(db, "SELECT \"TALVO_MAT.CUSTO_MEDIO\"(100, '2026-05-01', 0)").toDouble(), (50.0 + 210.0 + 60.0 + 180.0) / 70.0);
 }
 
+TEST_F(ServerRoutinesTest, ReceiptsLoadedUpToTheMonthAskedGiveTheSameAnswersAcrossTheMonthsEdge)
+{
+    // Material 200: a receipt in the last second of March, one in the first second of April, and
+    // one in the same second as the March one in another company.
+    ASSERT_EQ(exec(db, R"(
+        INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, DATA_ENTRADA, CODIGO_EMPRESA) VALUES
+            (11, '2026-03-01 08:00:00', 1), (12, '2026-03-31 23:59:59', 1), (13, '2026-03-31 23:59:59', 2),
+            (14, '2026-04-01 00:00:00', 1);
+        INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM, CODIGO_MATERIAL,
+            CODIGO_ALMOXARIFADO, QUANTIDADE, VALOR_UNITARIO) VALUES
+            (11, 1, 200, 1, 10, 1.0), (12, 1, 200, 1, 10, 2.0), (13, 1, 200, 4, 10, 4.0), (14, 1, 200, 1, 10, 8.0);
+        CREATE TEMP TABLE ASKED (N INTEGER PRIMARY KEY, DATA TEXT);
+        INSERT INTO ASKED (DATA) VALUES ('2026-03-15 00:00:00'), ('2026-03-31 23:59:58'), ('2026-03-31 23:59:59'),
+            ('2026-04-01 00:00:00'), ('2026-03-31 23:59:59'), ('2026-12-31 00:00:00'), ('2026-02-28 00:00:00');
+    )"), QString());
+    // Average in any company, in company 1, and the last value in company 1 and warehouse 1.
+    const QString answers = QStringLiteral(
+        "COALESCE(CAST(ROUND(\"TALVO_MAT.CUSTO_MEDIO\"(200, %1, 0), 4) AS TEXT), 'n') || '/'"
+        " || COALESCE(CAST(ROUND(\"TALVO_MAT.CUSTO_MEDIO\"(200, %1, 1), 4) AS TEXT), 'n') || '/'"
+        " || COALESCE(CAST(\"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(200, %1, 1, 1, 'A') AS TEXT), 'n')");
+    // One statement asks the dates in turn (the first load stops at the end of March, a later date
+    // loads the rest); each single call loads afresh for its own date.
+    const QString perRow =
+        scalar(db, QStringLiteral("SELECT group_concat(%1, ';') FROM (SELECT DATA FROM ASKED ORDER BY N)")
+                       .arg(answers.arg(QStringLiteral("DATA"))))
+            .toString();
+    QStringList single;
+    for (const char *date : {"2026-03-15 00:00:00", "2026-03-31 23:59:58", "2026-03-31 23:59:59", "2026-04-01 00:00:00",
+                             "2026-03-31 23:59:59", "2026-12-31 00:00:00", "2026-02-28 00:00:00"})
+        single << scalar(db, QStringLiteral("SELECT ") + answers.arg(QStringLiteral("'%1'").arg(QLatin1String(date))))
+                      .toString();
+    const QString expected = QStringLiteral(
+        "1.0/1.0/1.0;1.0/1.0/1.0;2.3333/1.5/2.0;3.75/3.6667/8.0;2.3333/1.5/2.0;3.75/3.6667/8.0;n/n/n");
+    EXPECT_EQ(perRow.toStdString(), expected.toStdString());
+    EXPECT_EQ(single.join(';').toStdString(), expected.toStdString());
+}
+
 TEST_F(ServerRoutinesTest, RoutineResultsFollowNewData)
 {
     const char *sql = "SELECT \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(100, '2026-12-31 00:00:00')";

@@ -4,7 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
 
 #include <sqlite3.h>
 
@@ -45,6 +50,12 @@ struct BatchMode : ::testing::Test
             arguments << "--relatorio-csv" << this->csv();
         arguments << filters;
         QProcess p;
+        start(p, arguments);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    static void start(QProcess &p, const QStringList &arguments)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -52,8 +63,18 @@ struct BatchMode : ::testing::Test
         env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // Qt's warning about it must not reach standard error
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(DEMO_HOST), arguments);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // Cost objects staged by any session: a run stages its list right before its report query.
+    int stagedRows() const
+    {
+        sqlite3 *handle = db::Database::byAlias(QStringLiteral("Data_Base"))->handle();
+        sqlite3_stmt *s = nullptr;
+        int rows = -1;
+        if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM TALVO.CLAUSULA_IN_SESSAO", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            rows = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return rows;
     }
     QString pdf() const { return out.file("relatorio.pdf"); }
     QString csv() const { return out.file("relatorio.csv"); }
@@ -143,6 +164,30 @@ TEST_F(BatchMode, ValidationRefusalsExitWithTwoAndTheMessageAlone)
         EXPECT_EQ(run.err.toStdString(), (c.message + '\n').toStdString());
         EXPECT_FALSE(QFile::exists(pdf()));
         EXPECT_FALSE(QFile::exists(csv()));
+    }
+}
+
+TEST_F(BatchMode, AStopSignalEndsTheRunWithoutLeavingAnyFile)
+{
+    data.stallLedger(true);
+    for (int signal : {SIGTERM, SIGINT}) {
+        QProcess p;
+        start(p, QStringList{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-pdf", pdf(), "--relatorio-csv", csv(),
+                             "--relatorio-xlsx", out.file("relatorio.xlsx"), "--objeto-custo", "1"}
+                     + January);
+        QElapsedTimer waited;
+        waited.start();
+        while (stagedRows() == 0 && p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+            QThread::msleep(20);
+        QThread::msleep(200); // into the report query, which runs until it is stopped
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(60000)) << signal;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(p.exitCode(), 1) << signal;
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), QStringLiteral("Relatório cancelado.\n")) << signal;
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty())
+            << signal << ": " << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
+        EXPECT_EQ(stagedRows(), 0) << "the session ended and took its rows along";
     }
 }
 

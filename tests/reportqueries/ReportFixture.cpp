@@ -57,6 +57,22 @@ void ReportFixture::exec(const QString &sql)
     ServerFixtureDatabase::exec(m_handle, sql);
 }
 
+void ReportFixture::stallLedger(bool stalled)
+{
+    exec(QStringLiteral(
+             "CREATE TABLE IF NOT EXISTS TALVO_MAT.ESPERA_TESTE (ATE INTEGER);"
+             "DELETE FROM TALVO_MAT.ESPERA_TESTE; INSERT INTO TALVO_MAT.ESPERA_TESTE VALUES (%1);"
+             "DROP VIEW IF EXISTS TALVO_MAT.V_CONTA_CORRENTE_ESTOQUE;"
+             "CREATE VIEW TALVO_MAT.V_CONTA_CORRENTE_ESTOQUE AS"
+             " SELECT SEQUENCIAL_MATERIAL, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, TIPO_LANCAMENTO, DOCUMENTO,"
+             "        QUANTIDADE, VALOR_UNITARIO, DATA_MOVIMENTO, DATA_DIGITACAO, USUARIO_DEVOLUCAO"
+             "   FROM CONTA_CORRENTE_ESTOQUE"
+             "  WHERE (WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N"
+             "                                 WHERE I < (SELECT ATE FROM ESPERA_TESTE))"
+             "         SELECT MAX(I) FROM N) > 0;")
+             .arg(stalled ? QStringLiteral("1000000000000") : QStringLiteral("1")));
+}
+
 void ReportFixture::add(const Requisicao &r)
 {
     const int key = nextKey();

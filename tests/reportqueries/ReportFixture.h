@@ -128,6 +128,10 @@ public:
     void entrada(int material, double valorUnitario, const QString &data, double quantidade = 1, int empresa = 1,
                  int almoxarifado = 1);
     void stage(const QList<int> &codigos); // key 1 of the staging table, as the report run does
+    // A report that reads the stock ledger then runs until it is cancelled: the ledger view waits
+    // on a count that ends in practice never. False lets the view answer at once again. Seen by
+    // every session of the folder (the demo host's too).
+    void stallLedger(bool stalled);
 
     // Opens the named report text with the given parameters; rows in the order returned.
     QVector<QVariantMap> run(const QString &queryName, const Parametros &p);

@@ -1,11 +1,15 @@
 #include "ReportBatch.h"
 
+#include "BatchCancel.h"
+#include "PendingFiles.h"
 #include "ReportCsvWriter.h"
 #include "TRadioGroup.h"
 #include "U_RConsumoObjetoCusto.h"
 
+#include "dataaccess/Database.h"
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
+#include "dataaccess/StatementCancelled.h"
 #include "framework/EAbort.h"
 #include "framework/FailureCapture.h"
 #include "framework/ScreenPermission.h"
@@ -96,20 +100,58 @@ QString inServerWords(const QString &message)
     }
 }
 
-void writeFiles(ReportLayout &layout, db::Query &query, const QString &pdfFile, const QString &csvFile,
-                const QString &xlsxFile)
+void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf, const QString &finalCsv,
+                const QString &finalXlsx)
 {
-    QString error;
-    if (!pdfFile.isEmpty()) {
-        layout.report().generate();
-        if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+    PendingFiles files;
+    const QString pdfFile = files.add(finalPdf);
+    const QString csvFile = files.add(finalCsv);
+    const QString xlsxFile = files.add(finalXlsx);
+    try {
+        QString error;
+        if (!pdfFile.isEmpty()) {
+            layout.report().generate();
+            if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+                throw std::runtime_error(error.toStdString());
+        }
+        if (!xlsxFile.isEmpty() && !XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error))
             throw std::runtime_error(error.toStdString());
+        if (!csvFile.isEmpty())
+            ReportCsvWriter::write(QueryRowSource(&query), csvFile);
+    } catch (const db::DatabaseError &) {
+        throw;
+    } catch (const std::runtime_error &e) {
+        throw std::runtime_error(files.withFinalNames(QString::fromUtf8(e.what())).toStdString());
     }
-    if (!xlsxFile.isEmpty() && !XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error))
-        throw std::runtime_error(error.toStdString());
-    if (!csvFile.isEmpty())
-        ReportCsvWriter::write(QueryRowSource(&query), csvFile);
+    // A cancel that came while the pages were being written still leaves no file behind.
+    if (BatchCancel::requested())
+        throw db::StatementCancelled();
+    files.commit();
 }
+
+// The batch's cancel seen by every statement of the run, for as long as the run lasts.
+class CancelWatch
+{
+public:
+    CancelWatch() : m_database(db::Database::byAlias(QStringLiteral("Data_Base")))
+    {
+        BatchCancel::reset();
+        if (m_database)
+            m_previous = m_database->setStatementProgress(&m_cancel);
+    }
+    ~CancelWatch()
+    {
+        if (m_database)
+            m_database->setStatementProgress(m_previous);
+    }
+
+private:
+    BatchCancel m_cancel;
+    db::Database *m_database;
+    db::StatementProgress *m_previous = nullptr;
+};
+
+const QString kCancelled = QStringLiteral("Relatório cancelado.");
 
 } // namespace
 
@@ -119,6 +161,7 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
     if (pdfFile.isEmpty() && xlsxFile.isEmpty())
         return ReportRunResult::failed(QStringLiteral("Informe o arquivo PDF ou a planilha do relatório."));
     QString refusal;
+    CancelWatch cancelWatch;
     try {
         TF_RConsumoObjetoCusto screen;
         screen.setMessageSink([&refusal](QMessageBox::Icon, const QString &text, QWidget *) { refusal = text; });
@@ -137,9 +180,13 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         capture.rethrowIfFailed();
         return ReportRunResult::written();
     } catch (const EAbort &) {
+        if (BatchCancel::requested())
+            return ReportRunResult::failed(kCancelled);
         if (!refusal.isEmpty())
             return ReportRunResult::refused(refusal);
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
+    } catch (const db::StatementCancelled &) {
+        return ReportRunResult::failed(kCancelled);
     } catch (const db::DatabaseError &e) {
         return ReportRunResult::failed(inServerWords(e.message()));
     } catch (const std::exception &e) {

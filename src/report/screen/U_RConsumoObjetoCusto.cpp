@@ -3,10 +3,13 @@
 #include "CostObjectLines.h"
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
+#include "QueryWait.h"
 #include "SearchStatements.h"
 #include "TRadioGroup.h"
 
+#include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
+#include "dataaccess/StatementCancelled.h"
 #include "framework/EAbort.h"
 #include "framework/EchoedText.h"
 #include "framework/Guard.h"
@@ -27,6 +30,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -534,6 +539,22 @@ void TF_RConsumoObjetoCusto::closeQueries()
     Q_ValidaObjetoCusto->close();
 }
 
+void TF_RConsumoObjetoCusto::openReportQuery(db::Query &query)
+{
+    try {
+        // A screen on view shows the wait and offers to cancel; one that is never shown (the batch)
+        // keeps whatever its caller watches the statements with.
+        std::optional<report::QueryWait> wait;
+        db::Database *database = db::Database::byAlias(query.databaseName());
+        if (isVisible() && database)
+            wait.emplace(*database, this);
+        query.open();
+    } catch (const db::StatementCancelled &) {
+        // The user stopped the query: the run ends as quietly as a validation.
+        throw EAbort();
+    }
+}
+
 void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
 {
     TF_Print_Form::B_VisualizaClick(sender);
@@ -604,7 +625,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
     layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
     layout.setQuery(query);
-    query->open();
+    openReportQuery(*query);
 
     // 10. Output.
     const report::ReportDevice device = sender == B_Imprime ? report::ReportDevice::Printer

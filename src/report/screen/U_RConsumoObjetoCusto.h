@@ -129,6 +129,8 @@ private:
     [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message);
     QString stageCostObjects();
     void closeQueries();
+    // Opens the report's query; a query the user cancels ends the run silently (EAbort).
+    void openReportQuery(db::Query &query);
 
     QStringList m_textoRelatorio;
     QStringList m_textoRelatorioObjetoCusto;

@@ -1,0 +1,192 @@
+// The report query opened through the data access layer (statement, rows read into the result)
+// against the same text stepped bare through SQLite, on a demo database: what reading the rows
+// adds, and the result's memory. Each figure is the best of a few alternating runs, after one
+// warm-up run, so that both sides find the same page cache and the same remembered receipts.
+// Times are the thread's processor time, which other processes on a busy machine do not inflate.
+//
+// Usage: talvo_queryread_bench [--runs N] [--scale N] [--only TEXT] [--pragma "SCHEMA.name = value"]... [folder]
+// --only keeps the cases whose label contains TEXT ("month", "year", "detail", ...).
+// Each --pragma runs on the session after the stand-in's own set-up, to try other cache settings.
+// The folder keeps the generated database between runs (generated when it has no schema files).
+
+#include "dataaccess/Database.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/SqlDialect.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+#include "report/queries/QueryText.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+struct Case
+{
+    const char *label;
+    const char *text;
+    QDate from, to;
+    bool detail;
+};
+
+void bind(db::Query &q, const Case &c)
+{
+    auto setFloat = [&q](const char *name, double v) {
+        if (q.hasParam(QString::fromLatin1(name)))
+            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
+    };
+    q.paramByName("DATA_INICIAL").setAsDateTime(c.from.startOfDay());
+    q.paramByName("DATA_FINAL").setAsDateTime(c.to.startOfDay());
+    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
+        setFloat(name, 0);
+    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL", "ESTOQUE", "ADMATERIAL", "ADSERVICO",
+                             "TODOS_OBJ_CUSTO"})
+        setFloat(name, 1);
+    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
+    setFloat("TIPO", c.detail ? 1 : 0);
+    q.paramByName("VALOR").setAsInteger(0);
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The query's own text and values, stepped without reading a column.
+double bareSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, int *rows)
+{
+    const double start = cpuSeconds();
+    const QByteArray sql = db::SqlDialect::toSqlite(bound.sqlText(), database.routineNames()).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const QString param = QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
+        for (const db::Param &p : bound.params()) {
+            if (p.name().compare(param, Qt::CaseInsensitive) != 0)
+                continue;
+            const db::Variant &v = p.value();
+            if (p.dataType() == db::Param::DataType::Float)
+                sqlite3_bind_double(stmt, i, v.toDouble());
+            else if (p.dataType() == db::Param::DataType::Integer)
+                sqlite3_bind_int64(stmt, i, v.toInt64());
+            else
+                sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+    *rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ++*rows;
+    sqlite3_finalize(stmt);
+    return cpuSeconds() - start;
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int scale = 100, runs = 3;
+    for (auto [option, value] : {std::pair{"--scale", &scale}, std::pair{"--runs", &runs}}) {
+        if (const int i = int(args.indexOf(QString::fromLatin1(option))); i >= 0 && i + 1 < args.size()) {
+            *value = args.at(i + 1).toInt();
+            args.remove(i, 2);
+        }
+    }
+    QString only;
+    if (const int i = int(args.indexOf(QStringLiteral("--only"))); i >= 0 && i + 1 < args.size()) {
+        only = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    QStringList pragmas;
+    for (int i; (i = int(args.indexOf(QStringLiteral("--pragma")))) >= 0 && i + 1 < args.size();) {
+        pragmas << args.at(i + 1);
+        args.remove(i, 2);
+    }
+    std::optional<QTemporaryDir> temp;
+    const QString folder = args.isEmpty() ? (temp.emplace(), temp->path()) : args.first();
+
+    try {
+        const bool fresh = !QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")));
+        hostdb::createSchema(folder);
+        sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
+        if (fresh) {
+            hostdb::generateDemoData(handle, scale);
+            for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
+                sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
+                             nullptr, nullptr, nullptr);
+        }
+        for (const QString &pragma : pragmas) {
+            if (sqlite3_exec(handle, ("PRAGMA " + pragma).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(handle));
+            std::printf("PRAGMA %s\n", qPrintable(pragma));
+        }
+        db::Database database;
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(handle);
+
+        const Case cases[] = {
+            {"month summary", "Q_Relatorio", QDate(2026, 6, 1), QDate(2026, 6, 30), false},
+            {"month detail", "Q_RelatorioDetalhe", QDate(2026, 6, 1), QDate(2026, 6, 30), true},
+            {"year summary", "Q_Relatorio", QDate(2026, 1, 1), QDate(2026, 12, 31), false},
+            {"year detail", "Q_RelatorioDetalhe", QDate(2026, 1, 1), QDate(2026, 12, 31), true},
+        };
+        std::printf("%-14s %9s %9s %9s %7s %10s %9s\n", "query", "rows", "bare (s)", "open (s)", "ratio",
+                    "ns/row", "RSS+ MiB");
+        for (const Case &c : cases) {
+            if (!QString::fromLatin1(c.label).contains(only))
+                continue;
+            db::Query q;
+            q.setDatabaseName(QStringLiteral("Data_Base"));
+            q.setSql(report::QueryText::lines(QString::fromLatin1(c.text)));
+            bind(q, c);
+            int rows = 0;
+            bareSeconds(handle, database, q, &rows); // warm-up: pages and remembered receipts
+            double bare = 1e9, open = 1e9;
+            qint64 grown = 0;
+            for (int run = 0; run < runs; ++run) {
+                bare = std::min(bare, bareSeconds(handle, database, q, &rows));
+                q.close();
+                const qint64 before = residentKiB();
+                const double start = cpuSeconds();
+                q.open();
+                open = std::min(open, cpuSeconds() - start);
+                grown = std::max(grown, residentKiB() - before);
+            }
+            std::printf("%-14s %9d %9.3f %9.3f %7.3f %10.0f %9.1f\n", c.label, q.recordCount(), bare, open,
+                        open / bare, rows ? (open - bare) * 1e9 / rows : 0.0, grown / 1024.0);
+            std::fflush(stdout);
+        }
+        database.close();
+        hostdb::closeSession(handle);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

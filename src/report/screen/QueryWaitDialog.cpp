@@ -1,0 +1,40 @@
+#include "QueryWaitDialog.h"
+
+#include "ElapsedTime.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+QueryWaitDialog::QueryWaitDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_ConsultaEmAndamento"));
+    setWindowTitle(QStringLiteral("Aguarde"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto *message = new QLabel(QStringLiteral("Consultando o banco de dados…"), this);
+    m_elapsed = new QLabel(elapsedTimeText(0), this);
+    m_elapsed->setObjectName(QStringLiteral("lblTempoDecorrido"));
+    m_cancel = new QPushButton(QStringLiteral("Cancela"), this);
+    m_cancel->setObjectName(QStringLiteral("B_Cancela"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(message);
+    layout->addWidget(m_elapsed);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    connect(m_cancel, &QPushButton::clicked, this, &QueryWaitDialog::cancelRequested);
+}
+
+void QueryWaitDialog::setElapsed(qint64 msecs)
+{
+    m_elapsed->setText(elapsedTimeText(msecs));
+}
+
+void QueryWaitDialog::reject()
+{
+    // The window stays until the query has stopped; its owner closes it then.
+    emit cancelRequested();
+}
+
+} // namespace report

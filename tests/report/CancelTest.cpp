@@ -1,0 +1,154 @@
+#include "ScreenFixture.h"
+
+#include "report/screen/BatchCancel.h"
+#include "report/screen/ElapsedTime.h"
+#include "report/screen/PendingFiles.h"
+#include "report/screen/QueryWaitDialog.h"
+#include "report/screen/ReportBatch.h"
+#include "report/screen/ReportBatchFilters.h"
+
+#include "dataaccess/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+sqlite3 *hostHandle() { return db::Database::byAlias(QStringLiteral("Data_Base"))->handle(); }
+
+// Statements of the connection in the middle of a run, and whether a transaction is left open.
+int busyStatements(sqlite3 *h)
+{
+    int busy = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+        busy += sqlite3_stmt_busy(s) ? 1 : 0;
+    return busy + (sqlite3_get_autocommit(h) ? 0 : 1);
+}
+
+void writeFile(const QString &name, const QByteArray &contents)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contents);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ElapsedTime, ReadsAsAClock)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {0, "Tempo decorrido: 00:00"},       {999, "Tempo decorrido: 00:00"},
+        {7500, "Tempo decorrido: 00:07"},    {754000, "Tempo decorrido: 12:34"},
+        {3725000, "Tempo decorrido: 1:02:05"}, {-5, "Tempo decorrido: 00:00"},
+    };
+    for (const auto &[msecs, text] : cases)
+        EXPECT_EQ(report::elapsedTimeText(msecs), QString::fromUtf8(text)) << msecs;
+}
+
+TEST(PendingFiles, FilesTakeTheirNamesOnlyWhenCommitted)
+{
+    TempDir out;
+    const QString pdf = out.file("rel.pdf"), csv = out.file("rel.csv");
+    writeFile(csv, "anterior");
+    {
+        report::PendingFiles files;
+        writeFile(files.add(pdf), "novo pdf");
+        writeFile(files.add(csv), "novo csv");
+        EXPECT_TRUE(files.add({}).isEmpty());
+        // Not committed: the run failed halfway.
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"rel.csv"});
+    EXPECT_EQ(readFile(csv), "anterior");
+    {
+        report::PendingFiles files;
+        writeFile(files.add(pdf), "novo pdf");
+        writeFile(files.add(csv), "novo csv");
+        files.commit();
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{"rel.csv", "rel.pdf"}));
+    EXPECT_EQ(readFile(pdf), "novo pdf");
+    EXPECT_EQ(readFile(csv), "novo csv");
+}
+
+using QueryCancel = ScreenFixture;
+
+TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain)
+{
+    setDates(QStringLiteral("01/01/2026"), QStringLiteral("31/01/2026"));
+    data.stallLedger(true);
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
+        if (!wait)
+            return;
+        poll.stop();
+        for (QLabel *label : wait->findChildren<QLabel *>())
+            seen << label->text();
+        seen << wait->cancelButton()->text();
+        wait->cancelButton()->click();
+    });
+    // Should the window never come, the statement is broken off so that the test fails, not hangs.
+    QTimer::singleShot(60000, [] { sqlite3_interrupt(hostHandle()); });
+    poll.start();
+    visualiza();
+
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], QStringLiteral("Consultando o banco de dados…"));
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("Tempo decorrido: 00:0"))) << seen[1].toStdString();
+    EXPECT_EQ(seen[2], QStringLiteral("Cancela"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(outputs.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(busyStatements(hostHandle()), 0);
+    EXPECT_EQ(db::Database::byAlias(QStringLiteral("Data_Base"))->statementProgress(), nullptr);
+
+    data.stallLedger(false);
+    visualiza();
+    ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
+    EXPECT_EQ(outputs[0].rows, 1);
+}
+
+TEST(BatchCancelRun, ACancelledBatchWritesNothingAndTheNextRunWritesEverything)
+{
+    ReportFixture data;
+    data.exec(QStringLiteral("INSERT INTO TALVO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('ANA.SILVA', 1)"));
+    data.add(ReportFixture::Requisicao{});
+    data.stallLedger(true);
+    TempDir out;
+    const auto filters = report::ReportBatchFilters::parse("data-inicial=01/01/2026\ndata-final=31/01/2026");
+    const QString pdf = out.file("rel.pdf"), csv = out.file("rel.csv"), xlsx = out.file("rel.xlsx");
+
+    // As the host's signal handler would, from outside the run.
+    std::thread signal([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        report::BatchCancel::request();
+    });
+    const report::ReportRunResult cancelled = report::ReportBatch::run(filters, pdf, csv, xlsx);
+    signal.join();
+    EXPECT_EQ(cancelled.status, report::ReportRunResult::Status::Failed);
+    EXPECT_EQ(cancelled.message, QStringLiteral("Relatório cancelado."));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(busyStatements(hostHandle()), 0);
+    EXPECT_EQ(db::Database::byAlias(QStringLiteral("Data_Base"))->statementProgress(), nullptr);
+
+    data.stallLedger(false);
+    const report::ReportRunResult written = report::ReportBatch::run(filters, pdf, csv, xlsx);
+    EXPECT_EQ(written.status, report::ReportRunResult::Status::Written) << written.message.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{"rel.csv", "rel.pdf", "rel.xlsx"}));
+}
