@@ -6,6 +6,7 @@
 #include "dataaccess/Query.h"
 #include "hostdb/HostDatabase.h"
 #include "hostpg/PgDemoData.h"
+#include "hostpg/PgExec.h"
 #include "hostpg/PgHostDatabase.h"
 
 #include <QThread>
@@ -60,6 +61,33 @@ int scalarInt(sqlite3 *db, const QByteArray &sql)
     const int v = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
     sqlite3_finalize(s);
     return v;
+}
+
+
+// The average cost and the last receipt's value by their plain definition over item_entrada and
+// nota_entrada, for the grid's material m, date d, company e and warehouse w.
+const char kPlainAverageCost[] =
+    "(SELECT sum(i.quantidade * i.valor_unitario) / nullif(sum(i.quantidade), 0)"
+    "   FROM talvo_mat.item_entrada i JOIN talvo_mat.nota_entrada n USING (sequencial_nota_entrada)"
+    "  WHERE i.codigo_material = m AND n.data_entrada <= d AND (e = 0 OR n.codigo_empresa = e)"
+    "    AND i.quantidade IS NOT NULL AND i.valor_unitario IS NOT NULL)";
+const char kPlainLastValue[] =
+    "(SELECT i.valor_unitario"
+    "   FROM talvo_mat.item_entrada i JOIN talvo_mat.nota_entrada n USING (sequencial_nota_entrada)"
+    "  WHERE i.codigo_material = m AND n.data_entrada <= d AND (e = 0 OR n.codigo_empresa = e)"
+    "    AND (w = 0 OR i.codigo_almoxarifado = w)"
+    "  ORDER BY n.data_entrada DESC, n.sequencial_nota_entrada DESC, i.sequencial_item DESC LIMIT 1)";
+
+// The grid's points where a routine's answer (as text, so its scale counts too) differs from the
+// plain definition; empty when all agree. Sent as is, past the library's dialect.
+QString disagreements(pg_conn *session, const QString &grid)
+{
+    return hostpg::scalar(session, QStringLiteral(
+        "SELECT coalesce(string_agg(concat_ws(' ', m, d, e, w), '; '), '') FROM %1"
+        " WHERE talvo_mat.custo_medio(m, d, e)::text IS DISTINCT FROM %2::text"
+        "    OR talvo_mat.f_valor_ultima_entrada(m, d, e, w)::text IS DISTINCT FROM %3::text")
+                               .arg(grid, QLatin1String(kPlainAverageCost), QLatin1String(kPlainLastValue))
+                                  .toUtf8());
 }
 
 } // namespace
@@ -205,6 +233,52 @@ TEST_F(PgServer, RowsOfASessionThatDiedAreReclaimedByTheNextLogin)
     hostpg::closeSession(next);
 }
 
+// The receipts' running totals follow every change to the receipts and their notes: after each
+// step the average cost and the last receipt's value agree with the plain definition everywhere,
+// and the step moved some answer.
+TEST_F(PgServer, ReceiptChangesMoveTheAverageCostAndLastValueAsThePlainDefinition)
+{
+    hostpg::execScript(session,
+        "INSERT INTO talvo_mat.nota_entrada (sequencial_nota_entrada, data_entrada, codigo_empresa) VALUES"
+        " (1, '2026-01-02', 1), (2, '2026-01-10', 2), (3, '2026-01-10', 1), (4, NULL, 1), (6, '2026-01-20', NULL)",
+        QStringLiteral("notas"));
+    hostpg::execScript(session,
+        "INSERT INTO talvo_mat.item_entrada (sequencial_nota_entrada, sequencial_item, codigo_material,"
+        " codigo_almoxarifado, quantidade, valor_unitario) VALUES"
+        " (1, 1, 10, 1, 3, 2.5), (1, 2, 20, 2, 1, 9), (2, 1, 10, 2, 5, 4.125), (2, 2, 10, 1, NULL, 6),"
+        " (3, 1, 10, 1, 2, NULL), (3, 2, 20, 1, 7, 1.1), (4, 1, 10, 1, 100, 100), (6, 1, 10, 2, 1, 3)",
+        QStringLiteral("itens"));
+    const QString grid = QStringLiteral(
+        "unnest(ARRAY[10, 20]) m, unnest(ARRAY[0, 1, 2]) e, unnest(ARRAY[0, 1, 2]) w,"
+        " unnest(ARRAY['2026-01-01', '2026-01-05', '2026-01-10', '2026-01-16', '2026-12-31']::timestamp[]) d");
+    const QByteArray answers = QStringLiteral(
+        "SELECT string_agg(concat_ws(' ', talvo_mat.custo_medio(m, d, e), talvo_mat.f_valor_ultima_entrada(m, d, e, w)),"
+        " ';' ORDER BY m, e, w, d) FROM %1").arg(grid).toUtf8();
+    const char *steps[] = {
+        // The item comes first: its note's arrival makes it a receipt.
+        "INSERT INTO talvo_mat.item_entrada (sequencial_nota_entrada, sequencial_item, codigo_material,"
+        " codigo_almoxarifado, quantidade, valor_unitario) VALUES (5, 1, 10, 2, 4, 7.5);"
+        " INSERT INTO talvo_mat.nota_entrada (sequencial_nota_entrada, data_entrada, codigo_empresa)"
+        " VALUES (5, '2026-01-03', 2)",
+        "UPDATE talvo_mat.item_entrada SET quantidade = 10, valor_unitario = 3.25 WHERE sequencial_nota_entrada = 5",
+        "UPDATE talvo_mat.nota_entrada SET data_entrada = '2026-01-15', codigo_empresa = 1"
+        " WHERE sequencial_nota_entrada = 5",
+        "UPDATE talvo_mat.item_entrada SET codigo_material = 20 WHERE sequencial_nota_entrada = 5",
+        "DELETE FROM talvo_mat.item_entrada WHERE sequencial_nota_entrada = 5",
+        "DELETE FROM talvo_mat.nota_entrada WHERE sequencial_nota_entrada = 2",
+        "TRUNCATE talvo_mat.nota_entrada",
+    };
+    EXPECT_EQ(disagreements(session, grid).toStdString(), "");
+    std::string before = hostpg::scalar(session, answers).toStdString();
+    for (const char *step : steps) {
+        hostpg::execScript(session, step, QStringLiteral("passo"));
+        EXPECT_EQ(disagreements(session, grid).toStdString(), "") << step;
+        const std::string after = hostpg::scalar(session, answers).toStdString();
+        EXPECT_NE(after, before) << step;
+        before = after;
+    }
+}
+
 // The server's demo holds the rows of the SQLite demo of the same scale.
 TEST(PgDemo, SameRowsAsTheSqliteDemo)
 {
@@ -233,6 +307,13 @@ TEST(PgDemo, SameRowsAsTheSqliteDemo)
         EXPECT_EQ(q.field(0).asInteger(), scalarInt(lite, sql)) << sql;
     }
     EXPECT_GT(scalarInt(lite, checks[0]), 1000);
+    // The receipts' running totals are filled by the copy.
+    EXPECT_EQ(disagreements(pg, QStringLiteral(
+                  "(SELECT codigo_material AS m FROM talvo_mat.material) ms, unnest(ARRAY[0, 1]) e, (VALUES (0)) ws(w),"
+                  " (SELECT min(data_entrada) + (max(data_entrada) - min(data_entrada)) / 2 AS d"
+                  "    FROM talvo_mat.nota_entrada) ds"))
+                  .toStdString(),
+              "");
     database.close();
     hostpg::closeSession(pg);
     hostdb::closeSession(lite);

@@ -69,36 +69,149 @@ LANGUAGE sql STABLE AS $$
                 THEN 1 ELSE 0 END
 $$;
 
+-- Rebuilds the running totals of the materials' receipts (talvo_mat.entrada_acumulada). A change
+-- to one receipt shifts the totals of every later receipt of the material, so the material's rows
+-- are computed again as a whole: a few thousand rows at most, in one window pass.
+CREATE OR REPLACE FUNCTION talvo_mat.recalcula_entrada_acumulada(p_materiais INTEGER[]) RETURNS VOID
+LANGUAGE sql AS $$
+    DELETE FROM talvo_mat.entrada_acumulada WHERE codigo_material IN (SELECT unnest(p_materiais));
+    INSERT INTO talvo_mat.entrada_acumulada
+        (codigo_material, data_entrada, sequencial_nota_entrada, sequencial_item, codigo_empresa,
+         codigo_almoxarifado, valor_unitario, quantidade_acumulada, valor_acumulado,
+         quantidade_acumulada_empresa, valor_acumulado_empresa)
+    SELECT i.codigo_material, n.data_entrada, n.sequencial_nota_entrada, i.sequencial_item, n.codigo_empresa,
+           i.codigo_almoxarifado, i.valor_unitario,
+           sum(i.quantidade) FILTER (WHERE i.quantidade IS NOT NULL AND i.valor_unitario IS NOT NULL) OVER geral,
+           sum(i.quantidade * i.valor_unitario) OVER geral,
+           sum(i.quantidade) FILTER (WHERE i.quantidade IS NOT NULL AND i.valor_unitario IS NOT NULL) OVER da_empresa,
+           sum(i.quantidade * i.valor_unitario) OVER da_empresa
+      FROM talvo_mat.item_entrada i
+      JOIN talvo_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada
+     WHERE i.codigo_material IN (SELECT unnest(p_materiais)) AND n.data_entrada IS NOT NULL
+    WINDOW geral AS (PARTITION BY i.codigo_material
+                     ORDER BY n.data_entrada, n.sequencial_nota_entrada, i.sequencial_item ROWS UNBOUNDED PRECEDING),
+           da_empresa AS (PARTITION BY i.codigo_material, n.codigo_empresa
+                          ORDER BY n.data_entrada, n.sequencial_nota_entrada, i.sequencial_item ROWS UNBOUNDED PRECEDING);
+$$;
+
+-- Statement triggers with the changed rows as transition tables: a bulk load (COPY) rebuilds each
+-- material once, after the whole statement.
+CREATE OR REPLACE FUNCTION talvo_mat.entrada_acumulada_item() RETURNS TRIGGER
+LANGUAGE plpgsql AS $$
+DECLARE
+    materiais INTEGER[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT codigo_material) INTO materiais FROM novos;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT codigo_material) INTO materiais FROM antigos;
+    ELSE
+        SELECT array_agg(DISTINCT codigo_material) INTO materiais
+          FROM (SELECT codigo_material FROM antigos UNION SELECT codigo_material FROM novos) m;
+    END IF;
+    IF materiais IS NOT NULL THEN
+        PERFORM talvo_mat.recalcula_entrada_acumulada(materiais);
+    END IF;
+    RETURN NULL;
+END $$;
+
+-- A note's date or company (or the note itself) changes every receipt of its items.
+CREATE OR REPLACE FUNCTION talvo_mat.entrada_acumulada_nota() RETURNS TRIGGER
+LANGUAGE plpgsql AS $$
+DECLARE
+    materiais INTEGER[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT i.codigo_material) INTO materiais FROM talvo_mat.item_entrada i
+         WHERE i.sequencial_nota_entrada IN (SELECT sequencial_nota_entrada FROM novos);
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT i.codigo_material) INTO materiais FROM talvo_mat.item_entrada i
+         WHERE i.sequencial_nota_entrada IN (SELECT sequencial_nota_entrada FROM antigos);
+    ELSE
+        SELECT array_agg(DISTINCT i.codigo_material) INTO materiais FROM talvo_mat.item_entrada i
+         WHERE i.sequencial_nota_entrada IN (SELECT sequencial_nota_entrada FROM antigos
+                                             UNION SELECT sequencial_nota_entrada FROM novos);
+    END IF;
+    IF materiais IS NOT NULL THEN
+        PERFORM talvo_mat.recalcula_entrada_acumulada(materiais);
+    END IF;
+    RETURN NULL;
+END $$;
+
+-- TRUNCATE fires no DELETE trigger: emptying either table empties the totals.
+CREATE OR REPLACE FUNCTION talvo_mat.entrada_acumulada_esvazia() RETURNS TRIGGER
+LANGUAGE plpgsql AS $$
+BEGIN
+    TRUNCATE talvo_mat.entrada_acumulada;
+    RETURN NULL;
+END $$;
+
+DO $$
+DECLARE
+    tabela TEXT;
+    funcao TEXT;
+BEGIN
+    FOREACH tabela IN ARRAY ARRAY['item_entrada', 'nota_entrada'] LOOP
+        funcao := 'talvo_mat.entrada_acumulada_' || CASE tabela WHEN 'item_entrada' THEN 'item' ELSE 'nota' END;
+        EXECUTE format('CREATE OR REPLACE TRIGGER %1$s_acumulada_insere AFTER INSERT ON talvo_mat.%1$s'
+                       ' REFERENCING NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION %2$s()', tabela, funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %1$s_acumulada_altera AFTER UPDATE ON talvo_mat.%1$s'
+                       ' REFERENCING OLD TABLE AS antigos NEW TABLE AS novos FOR EACH STATEMENT EXECUTE FUNCTION %2$s()',
+                       tabela, funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %1$s_acumulada_exclui AFTER DELETE ON talvo_mat.%1$s'
+                       ' REFERENCING OLD TABLE AS antigos FOR EACH STATEMENT EXECUTE FUNCTION %2$s()', tabela, funcao);
+        EXECUTE format('CREATE OR REPLACE TRIGGER %1$s_acumulada_esvazia AFTER TRUNCATE ON talvo_mat.%1$s'
+                       ' FOR EACH STATEMENT EXECUTE FUNCTION talvo_mat.entrada_acumulada_esvazia()', tabela);
+    END LOOP;
+    -- A database whose receipts predate the totals gets them once.
+    IF NOT EXISTS (SELECT 1 FROM talvo_mat.entrada_acumulada) THEN
+        PERFORM talvo_mat.recalcula_entrada_acumulada(ARRAY(SELECT DISTINCT codigo_material FROM talvo_mat.item_entrada));
+    END IF;
+END $$;
+
 -- Unit value of the material's receipt item whose note has the latest entry date up to the date
--- (ties: the latest note, then the latest item); company and warehouse restrict when not 0. Codes
--- arrive as NUMERIC and are compared as integers, so that the integer keys' indexes serve.
+-- (ties: the latest note, then the latest item); company and warehouse restrict when not 0. Read
+-- backwards from the date on the running totals' key; codes arrive as NUMERIC and are compared as
+-- integers, so that the integer keys' indexes serve.
 CREATE OR REPLACE FUNCTION talvo_mat.f_valor_ultima_entrada(p_material NUMERIC, p_data TIMESTAMP,
                                                             p_empresa NUMERIC DEFAULT 0,
                                                             p_almoxarifado NUMERIC DEFAULT 0,
                                                             p_tipo TEXT DEFAULT NULL) RETURNS NUMERIC
 LANGUAGE sql STABLE AS $$
-    SELECT i.valor_unitario
-      FROM talvo_mat.item_entrada i
-      JOIN talvo_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada
-     WHERE i.codigo_material = p_material::BIGINT AND n.data_entrada <= p_data
-       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa::BIGINT)
-       AND (p_almoxarifado = 0 OR i.codigo_almoxarifado = p_almoxarifado::BIGINT)
-     ORDER BY n.data_entrada DESC, n.sequencial_nota_entrada DESC, i.sequencial_item DESC
+    SELECT a.valor_unitario
+      FROM talvo_mat.entrada_acumulada a
+     WHERE a.codigo_material = p_material::BIGINT AND a.data_entrada <= p_data
+       AND (p_empresa = 0 OR a.codigo_empresa = p_empresa::BIGINT)
+       AND (p_almoxarifado = 0 OR a.codigo_almoxarifado = p_almoxarifado::BIGINT)
+     ORDER BY a.data_entrada DESC, a.sequencial_nota_entrada DESC, a.sequencial_item DESC
      LIMIT 1
 $$;
 
 -- Quantity-weighted average unit value of the material's receipts up to the date, in the company
--- (0 = any); receipts without quantity or price weigh nothing.
+-- (0 = any); receipts without quantity or price weigh nothing. The running totals of the last
+-- receipt at or before the date hold both sums.
 CREATE OR REPLACE FUNCTION talvo_mat.custo_medio(p_material NUMERIC, p_data TIMESTAMP, p_empresa NUMERIC)
 RETURNS NUMERIC
-LANGUAGE sql STABLE AS $$
-    SELECT sum(i.quantidade * i.valor_unitario) / nullif(sum(i.quantidade), 0)
-      FROM talvo_mat.item_entrada i
-      JOIN talvo_mat.nota_entrada n ON n.sequencial_nota_entrada = i.sequencial_nota_entrada
-     WHERE i.codigo_material = p_material::BIGINT AND n.data_entrada <= p_data
-       AND (p_empresa = 0 OR n.codigo_empresa = p_empresa::BIGINT)
-       AND i.quantidade IS NOT NULL AND i.valor_unitario IS NOT NULL
-$$;
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    resultado NUMERIC;
+BEGIN
+    IF p_empresa = 0 THEN
+        SELECT a.valor_acumulado / nullif(a.quantidade_acumulada, 0) INTO resultado
+          FROM talvo_mat.entrada_acumulada a
+         WHERE a.codigo_material = p_material::BIGINT AND a.data_entrada <= p_data
+         ORDER BY a.data_entrada DESC, a.sequencial_nota_entrada DESC, a.sequencial_item DESC
+         LIMIT 1;
+    ELSE
+        SELECT a.valor_acumulado_empresa / nullif(a.quantidade_acumulada_empresa, 0) INTO resultado
+          FROM talvo_mat.entrada_acumulada a
+         WHERE a.codigo_material = p_material::BIGINT AND a.codigo_empresa = p_empresa::BIGINT
+           AND a.data_entrada <= p_data
+         ORDER BY a.data_entrada DESC, a.sequencial_nota_entrada DESC, a.sequencial_item DESC
+         LIMIT 1;
+    END IF;
+    RETURN resultado;
+END $$;
 
 -- Turns a failure message into the text shown to the user: the registered text of its server error
 -- code, or of the server's own wording of the failure; an application error (ORA-20000 to

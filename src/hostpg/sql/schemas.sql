@@ -310,6 +310,27 @@ CREATE TABLE IF NOT EXISTS talvo_mat.item_entrada (
 CREATE INDEX IF NOT EXISTS item_entrada_nota
     ON talvo_mat.item_entrada (sequencial_nota_entrada, codigo_material, codigo_almoxarifado);
 CREATE INDEX IF NOT EXISTS item_entrada_material ON talvo_mat.item_entrada (codigo_material, sequencial_nota_entrada);
+-- Each dated receipt (an item of a note with an entry date) with the running totals of its
+-- material's receipts up to it, in the order date, note, item: over all companies and within its
+-- company. Only receipts with quantity and price count in the totals. Kept by triggers on
+-- item_entrada and nota_entrada (routines.sql), so the average cost at a date is the last row at or
+-- before it and the last receipt's value the first row read backwards, without a join.
+CREATE TABLE IF NOT EXISTS talvo_mat.entrada_acumulada (
+    codigo_material              INTEGER NOT NULL,
+    data_entrada                 TIMESTAMP(0) NOT NULL,
+    sequencial_nota_entrada      INTEGER NOT NULL,
+    sequencial_item              INTEGER NOT NULL,
+    codigo_empresa               INTEGER,
+    codigo_almoxarifado          INTEGER,
+    valor_unitario               NUMERIC,
+    quantidade_acumulada         NUMERIC,
+    valor_acumulado              NUMERIC,
+    quantidade_acumulada_empresa NUMERIC,
+    valor_acumulado_empresa      NUMERIC,
+    PRIMARY KEY (codigo_material, data_entrada, sequencial_nota_entrada, sequencial_item)
+);
+CREATE INDEX IF NOT EXISTS entrada_acumulada_empresa
+    ON talvo_mat.entrada_acumulada (codigo_material, codigo_empresa, data_entrada, sequencial_nota_entrada, sequencial_item);
 CREATE TABLE IF NOT EXISTS talvo_mat.objeto_custo_item_entrada (
     sequencial_nota_entrada INTEGER NOT NULL,
     codigo_material         INTEGER NOT NULL,
