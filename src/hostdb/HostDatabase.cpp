@@ -111,9 +111,10 @@ void attachAll(sqlite3 *db, const QString &dir)
     // Report queries join the movement tables by index; a roomier page cache than the default 2 MB
     // keeps their pages in memory. A year's report reaches most of the material schema's pages, which
     // a 64 MB cache would read again from the file system row after row; the cache only grows as
-    // pages are read, so a month's report costs no more.
+    // pages are read, so a month's report costs no more. 128 MB for the material schema keeps a
+    // year's open as fast as a larger cache did, while the process stays well under 400 MB.
     for (const QString &schema : schemaNames()) {
-        const int kib = schema == QLatin1String("TALVO_MAT") ? 196608 : 65536;
+        const int kib = schema == QLatin1String("TALVO_MAT") ? 131072 : 65536;
         exec(db, QStringLiteral("PRAGMA %1.cache_size = -%2").arg(schema).arg(kib).toUtf8(), schema);
     }
     // In write-ahead mode NORMAL syncs at checkpoints instead of at every commit: a commit survives a
