@@ -44,24 +44,36 @@ QString ReportCsvWriter::field(const db::Variant &value)
 void ReportCsvWriter::write(const RowSource &rows, const QString &fileName)
 {
     QSaveFile file(fileName);
+    const auto failed = [&] {
+        return std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2")
+                                      .arg(fileName, file.errorString()).toStdString());
+    };
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2")
-                                     .arg(fileName, file.errorString()).toStdString());
+        throw failed();
+    // Written in chunks: a year's report makes a file of hundreds of megabytes, which must not be
+    // held in memory whole.
+    constexpr qsizetype chunk = 1 << 20;
     QStringList line;
     const QStringList columns = rows.columnNames();
     for (const QString &column : columns)
         line << quoted(column);
     QByteArray out = line.join(u';').toUtf8() + '\n';
+    out.reserve(chunk + 4096);
     for (int row = 0; row < rows.rowCount(); ++row) {
         line.clear();
         for (int column = 0; column < columns.size(); ++column)
             line << field(rows.value(row, column));
         out += line.join(u';').toUtf8() + '\n';
+        if (out.size() >= chunk) {
+            if (file.write(out) != out.size())
+                throw failed();
+            out.resize(0); // keeps its capacity for the next chunk
+        }
     }
-    file.write(out);
+    if (file.write(out) != out.size())
+        throw failed();
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2")
-                                     .arg(fileName, file.errorString()).toStdString());
+        throw failed();
 }
 
 } // namespace report
