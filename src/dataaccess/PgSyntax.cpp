@@ -8,22 +8,6 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-int nextSignificant(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i < t.size(); ++i)
-        if (!t[i].isBlank())
-            return i;
-    return -1;
-}
-
-int prevSignificant(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i >= 0; --i)
-        if (!t[i].isBlank())
-            return i;
-    return -1;
-}
-
 // The index of the parenthesis closing the one at `open`, or -1.
 int closingParen(const QVector<SqlToken> &t, int open)
 {

@@ -11,22 +11,6 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-int nextSignificant(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i < t.size(); ++i)
-        if (!t[i].isBlank())
-            return i;
-    return -1;
-}
-
-int prevSignificant(const QVector<SqlToken> &t, int from)
-{
-    for (int i = from; i >= 0; --i)
-        if (!t[i].isBlank())
-            return i;
-    return -1;
-}
-
 SqlToken quotedName(const QString &name) { return {Kind::QuotedName, QLatin1Char('"') + name + QLatin1Char('"')}; }
 
 bool isDataStatement(const QVector<SqlToken> &statement)

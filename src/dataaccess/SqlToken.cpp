@@ -76,4 +76,20 @@ QString joinTokens(const QVector<SqlToken> &tokens)
     return s;
 }
 
+int nextSignificant(const QVector<SqlToken> &t, int from)
+{
+    for (int i = from; i < t.size(); ++i)
+        if (!t[i].isBlank())
+            return i;
+    return -1;
+}
+
+int prevSignificant(const QVector<SqlToken> &t, int from)
+{
+    for (int i = from; i >= 0; --i)
+        if (!t[i].isBlank())
+            return i;
+    return -1;
+}
+
 } // namespace db

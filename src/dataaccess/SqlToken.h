@@ -26,4 +26,8 @@ struct SqlToken
 QVector<SqlToken> tokenizeSql(const QString &sql);
 QString joinTokens(const QVector<SqlToken> &tokens);
 
+// The first token at or after `from` (or at or before it) that is neither space nor comment; -1 if none.
+int nextSignificant(const QVector<SqlToken> &t, int from);
+int prevSignificant(const QVector<SqlToken> &t, int from);
+
 } // namespace db
