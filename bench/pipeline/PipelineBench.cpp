@@ -24,6 +24,7 @@
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
+#include "../BindLikeQuery.h"
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
@@ -195,25 +196,6 @@ int childPipeline(const QString &dir, const Scenario &s)
     return 0;
 }
 
-// Binds a statement's parameters from the values bound to `query`, as db::Query binds them.
-void bindLike(sqlite3_stmt *stmt, const db::Query &query)
-{
-    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
-        const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
-        for (const db::Param &p : query.params()) {
-            if (p.name().compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            const db::Variant &v = p.value();
-            if (v.isNumber() && p.dataType() != db::Param::DataType::Integer)
-                sqlite3_bind_double(stmt, i, v.toDouble());
-            else if (v.isNumber())
-                sqlite3_bind_int64(stmt, i, v.toInt64());
-            else
-                sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        }
-    }
-}
-
 sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -294,7 +276,7 @@ int childBare(const QString &dir, const Scenario &s)
     sqlite3_stmt *bare = prepare(
         session.handle,
         db::SqlDialect::toSqlite(report::QueryText::text(choice.text), session.database.routineNames()).toUtf8());
-    bindLike(bare, query);
+    bindLikeQuery(bare, query);
     QElapsedTimer t;
     t.start();
     int bareRows = 0;

@@ -11,6 +11,7 @@
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
+#include "../BindLikeQuery.h"
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
@@ -73,20 +74,7 @@ double bareSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, 
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         return -1;
-    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
-        const QString param = QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
-        for (const db::Param &p : bound.params()) {
-            if (p.name().compare(param, Qt::CaseInsensitive) != 0)
-                continue;
-            const db::Variant &v = p.value();
-            if (p.dataType() == db::Param::DataType::Float)
-                sqlite3_bind_double(stmt, i, v.toDouble());
-            else if (p.dataType() == db::Param::DataType::Integer)
-                sqlite3_bind_int64(stmt, i, v.toInt64());
-            else
-                sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        }
-    }
+    bindLikeQuery(stmt, bound);
     *rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         ++*rows;

@@ -78,8 +78,10 @@ void ResultSet::append(const Variant &v)
     case T::String:
     case T::WideString:
         return pushText(v.type(), v.toString());
-    case T::Blob:
-        return appendBlob(v.toBytes().constData(), int(v.toBytes().size()));
+    case T::Blob: {
+        const QByteArray bytes = v.toBytes();
+        return appendBlob(bytes.constData(), int(bytes.size()));
+    }
     default: // booleans and every width of integer
         return push(v.type(), Payload{.integer = v.toInt64()});
     }
