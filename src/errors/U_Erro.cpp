@@ -1,5 +1,7 @@
 #include "U_Erro.h"
 
+#include "shared/U_TALVO.h"
+
 #include "ErrorDialogArtwork.h"
 #include "TechnicalInfoText.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -167,12 +169,7 @@ void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
 
 QString TF_Erro::translated(const QString &message)
 {
-    db::Query q(this);
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql({QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
-    q.paramByName(QStringLiteral("1")).setAsString(message);
-    q.open();
-    return withoutCarriageReturns(q.fieldByName(QStringLiteral("mensagem")).asString());
+    return withoutCarriageReturns(serverErrorText(message));
 }
 
 void TF_Erro::processAccountingInconsistencies()

@@ -136,6 +136,15 @@ QDateTime GetDataServidor()
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
+QString serverErrorText(const QString &message)
+{
+    db::Query q;
+    prepare(q, {QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    q.paramByName(QStringLiteral("1")).setAsString(message);
+    q.open();
+    return q.fieldByName(QStringLiteral("mensagem")).asString();
+}
+
 void LimpaClausulaIn(int chave)
 {
     db::Query q;

@@ -23,3 +23,6 @@ QDateTime GetDataServidor();
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const db::Variant &valor);
 QString LeParametrosSessao();
+// A failure message as the server words it for the user (its error package); throws when the server
+// cannot be asked.
+QString serverErrorText(const QString &message);

@@ -37,9 +37,6 @@ void PendingFiles::commit()
     }
 }
 
-} // namespace report
-
-namespace report {
 
 QString PendingFiles::withFinalNames(QString message) const
 {

@@ -13,6 +13,7 @@
 #include "framework/EAbort.h"
 #include "framework/FailureCapture.h"
 #include "framework/ScreenPermission.h"
+#include "shared/U_TALVO.h"
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
 #include "report/layouts/ReportLayout.h"
@@ -88,12 +89,7 @@ void applyFilters(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
 QString inServerWords(const QString &message)
 {
     try {
-        db::Query q;
-        q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
-        q.paramByName(QStringLiteral("1")).setAsString(message);
-        q.open();
-        const QString translated = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).asString();
+        const QString translated = serverErrorText(message);
         return translated.trimmed().isEmpty() ? message : translated;
     } catch (...) {
         return message;
