@@ -33,6 +33,11 @@ void BandReport::setRowSource(std::shared_ptr<const RowSource> rows)
     // A printer asked for a report that is already generated prints its pages as they are, so pages
     // of an earlier run must not survive the rows of the next one.
     m_rows = std::move(rows);
+    forgetPages();
+}
+
+void BandReport::forgetPages()
+{
     m_generated = false;
     m_relayout.reset();
     m_planner.reset();
@@ -83,12 +88,7 @@ void BandReport::setBeforeGroupHeader(std::function<void(int)> step)
 
 bool BandReport::generate(const PageProgress &progress)
 {
-    m_generated = false;
-    m_relayout.reset();
-    m_planner.reset();
-    m_map = PageMap{};
-    m_map.pageSizeMm = m_layout.pageSizeMm;
-    m_cache.clear();
+    forgetPages();
 
     if (m_beforePrint)
         m_beforePrint();

@@ -76,6 +76,9 @@ private:
     ReportContext m_context;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_beforePrint;
+    // Drops the checkpoints, the cached pages and what lays them out again.
+    void forgetPages();
+
     std::unique_ptr<KeptGroupPlanner> m_planner;
     PageMap m_map;
     // Lays pages out again; kept between pages, as its measures and column lookups serve them all.
