@@ -80,24 +80,37 @@ private:
 
 thread_local ProgressWatch *ProgressWatch::s_active = nullptr;
 
-void appendColumn(ResultSet &result, sqlite3_stmt *s, int col)
+void appendColumn(ResultSet &result, sqlite3_value *v)
 {
-    switch (sqlite3_column_type(s, col)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        result.appendInt64(sqlite3_column_int64(s, col));
+        result.appendInt64(sqlite3_value_int64(v));
         break;
     case SQLITE_FLOAT:
-        result.appendDouble(sqlite3_column_double(s, col));
+        result.appendDouble(sqlite3_value_double(v));
         break;
     case SQLITE_TEXT:
-        result.appendText(reinterpret_cast<const char *>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+        result.appendText(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
         break;
     case SQLITE_BLOB:
-        result.appendBlob(static_cast<const char *>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+        result.appendBlob(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
         break;
     default:
         result.appendNull();
     }
+}
+
+// One row's cells, read while the connection's mutex is held: the values sqlite3_column_value
+// hands out are then safe to read, and the row takes one lock instead of two or three per cell.
+void appendRow(ResultSet &result, sqlite3 *h, sqlite3_stmt *s, int columnCount)
+{
+    sqlite3_mutex *mutex = sqlite3_db_mutex(h); // null when the connection runs without one
+    sqlite3_mutex_enter(mutex);
+    result.beginRow();
+    for (int c = 0; c < columnCount; ++c)
+        appendColumn(result, sqlite3_column_value(s, c));
+    result.endRow();
+    sqlite3_mutex_leave(mutex);
 }
 
 void bind(sqlite3_stmt *s, int index, const Param &p)
@@ -281,10 +294,7 @@ void Query::run(bool fetchRows)
         while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             if (!fetchRows || columnCount == 0)
                 continue;
-            result.beginRow();
-            for (int c = 0; c < columnCount; ++c)
-                appendColumn(result, stmt.get(), c);
-            result.endRow();
+            appendRow(result, h, stmt.get(), columnCount);
         }
         if (step != SQLITE_DONE && watch.cancelled())
             throw StatementCancelled();

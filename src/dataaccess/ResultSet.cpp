@@ -1,5 +1,7 @@
 #include "ResultSet.h"
 
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -24,6 +26,7 @@ void ResultSet::setColumns(const QStringList &names)
 {
     clear();
     m_columns = names;
+    m_lastText.assign(size_t(names.size()), LastText{});
 }
 
 void ResultSet::pushText(Variant::Type type, const QString &text)
@@ -39,12 +42,30 @@ void ResultSet::beginRow()
 
 void ResultSet::appendText(const char *utf8, int bytes)
 {
+    const size_t column = m_cellCount - m_rowStart;
+    LastText *last = column < m_lastText.size() ? &m_lastText[column] : nullptr;
+    if (last && last->type != Variant::Type::Null && last->bytes.size() == size_t(bytes)
+        && std::memcmp(last->bytes.data(), utf8, size_t(bytes)) == 0) {
+        push(last->type, last->payload);
+        return;
+    }
     QDate date;
     QTime time;
-    if (bytes == 19 && parseDatabaseText(utf8, bytes, &date, &time))
-        push(Variant::Type::Date, Payload{.integer = packDate(date, time)});
-    else
-        push(Variant::Type::String, Payload{.index = m_texts.intern(utf8, bytes)});
+    Variant::Type type;
+    Payload payload;
+    if (bytes == 19 && parseDatabaseText(utf8, bytes, &date, &time)) {
+        type = Variant::Type::Date;
+        payload.integer = packDate(date, time);
+    } else {
+        type = Variant::Type::String;
+        payload.index = m_texts.intern(utf8, bytes);
+    }
+    push(type, payload);
+    if (last) {
+        last->bytes.assign(utf8, size_t(bytes));
+        last->type = type;
+        last->payload = payload;
+    }
 }
 
 void ResultSet::appendDate(const QDate &date, const QTime &time)
@@ -133,6 +154,7 @@ void ResultSet::clear()
     m_chunks.shrink_to_fit();
     m_cellCount = 0;
     m_texts.clear();
+    m_lastText.clear();
     m_blobs.clear();
     m_rowCount = 0;
     m_rowStart = 0;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -76,6 +77,17 @@ private:
         ++m_cellCount;
     }
     void pushText(Variant::Type type, const QString &text);
+
+    // The last text of each column and what it was stored as: a sorted report repeats its family,
+    // cost object and dates row after row, and a repeat is stored again without being parsed,
+    // hashed or looked up.
+    struct LastText
+    {
+        std::string bytes;
+        Variant::Type type = Variant::Type::Null; // Null: nothing remembered yet
+        Payload payload{};
+    };
+    std::vector<LastText> m_lastText;
 
     QStringList m_columns;
     std::vector<std::unique_ptr<Chunk>> m_chunks;

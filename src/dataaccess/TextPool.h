@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -23,9 +24,17 @@ public:
 private:
     void grow();
 
+    struct Entry
+    {
+        uint32_t hash;
+        uint32_t bytes;
+        size_t offset; // in m_utf8
+    };
     QVector<QString> m_texts;
-    std::vector<uint32_t> m_hashes; // per id, so that growing the table rehashes nothing
-    std::vector<uint32_t> m_slots;  // open addressing: id + 1, 0 for an empty slot
+    // The texts as they came, so that a lookup compares bytes rather than UTF-8 against UTF-16.
+    std::string m_utf8;
+    std::vector<Entry> m_entries;  // per id; the hash kept so that growing the table rehashes nothing
+    std::vector<uint32_t> m_slots; // open addressing: id + 1, 0 for an empty slot
 };
 
 } // namespace db

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace db;
 
@@ -86,6 +87,39 @@ TEST(ResultSet, RepeatedTextsAreStoredOnceAndCellsKeepTheirOwnValues)
         EXPECT_EQ(r.value(i, 0).toString(), QString::fromLatin1(families[i % 3])) << i;
         EXPECT_EQ(r.value(i, 1).toString(), QString::number(i)) << i;
     }
+}
+
+TEST(ResultSet, ACellLikeTheOneAboveIsStillReadForWhatItIs)
+{
+    // Consecutive cells of a column that repeat, or nearly repeat, the cell above.
+    const std::vector<const char *> column = {
+        "Parafusos", "Parafusos", "Parafuso", "Parafusos ", "Parafusas", nullptr, "Parafusos",
+        "2026-02-28 23:59:59", "2026-02-28 23:59:59", "2026-02-28 23:59:58", "2026-02-30 00:00:00",
+        "2026-02-30 00:00:00", "2026-02-28 23:59:59", "", "", "Ação", "Acao"};
+    ResultSet r;
+    r.setColumns({QStringLiteral("A"), QStringLiteral("B")});
+    for (const char *text : column) {
+        r.beginRow();
+        if (text)
+            r.appendText(text, int(strlen(text)));
+        else
+            r.appendNull();
+        r.appendText("Parafusos", 9); // the same text in another column
+        r.endRow();
+    }
+    for (int row = 0; row < int(column.size()); ++row) {
+        ResultSet single = oneRow([&](ResultSet &one) {
+            if (column[row])
+                one.appendText(column[row], int(strlen(column[row])));
+            else
+                one.appendNull();
+        });
+        const Variant expected = single.value(0, 0);
+        EXPECT_EQ(r.value(row, 0).type(), expected.type()) << row;
+        EXPECT_TRUE(r.value(row, 0) == expected) << row << ": " << r.value(row, 0).toString().toStdString();
+        EXPECT_EQ(r.value(row, 1).toString(), QStringLiteral("Parafusos")) << row;
+    }
+    EXPECT_EQ(r.distinctTextCount(), 8); // four spellings of "Parafusos", the invalid date, "", "Ação", "Acao"
 }
 
 TEST(ResultSet, ShortRowsArePaddedAndPositionsOutsideAreNull)

@@ -19,6 +19,8 @@ SELECT /*PRG# 7823*/
         --@include objetos_em_escopo
         -- Grouped on the codes alone: the descriptions follow from the codes and are joined to the
         -- grouped rows below, so the grouping sorts short keys, not the texts of every movement.
+        -- The codes lead the key and the movement's kind, document and user close it: a summary
+        -- has them NULL, and a key that starts with them compares three NULLs on every row.
         -- The sums are rounded to ten decimals, wider than any printed scale, so that they come out
         -- as the server's decimal arithmetic gives them: tenths that net to zero are 0, not a binary
         -- residue that survives the zero test below and divides into an absurd average.
@@ -125,8 +127,8 @@ SELECT /*PRG# 7823*/
                  WHERE V.VALOR IS NOT NULL
                        ) REL
                ) Z
-         GROUP BY Z.TIPO, Z.DOCUMENTO, Z.USUARIO, Z.CODIGO_OBJETO_CUSTO,
-                  Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA
+         GROUP BY Z.CODIGO_OBJETO_CUSTO, Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA,
+                  Z.TIPO, Z.DOCUMENTO, Z.USUARIO
        ) W
   LEFT JOIN TALVO_GER.OBJETO_CUSTO OB ON OB.CODIGO_OBJETO_CUSTO = W.CODIGO_OBJETO_CUSTO
   LEFT JOIN TALVO_MAT.FAMILIA F ON F.CODIGO_FAMILIA = W.CODIGO_FAMILIA
