@@ -2,17 +2,24 @@
 // about ten pages (one day of one family) and one of about a thousand (one month, every family):
 // the summary by family with the screen's default choices.
 //
+//   open      the query open, side by side in one process: the report text opened through
+//             db::Query, the same text stepped bare through sqlite3 (the database's part of the
+//             open) and a hand-written SQLite text with the same rows stepped with its cells read
+//             by type (what a plain program does), in turn, each on a new session;
 //   pipeline  the real run: the report text opened through db::Query, pagination (and the moment
 //             the first page is ready), PDF export through PdfExporter;
-//   plain     the same rows from a hand-written SQLite text stepped bare through sqlite3, then
-//             drawn straight into a PDF (the least memory a program that prints these pages needs);
-//   bare      the report text itself stepped bare through sqlite3: the database's part of the open;
+//   plain     the plain text's rows drawn straight into a PDF (the least memory a program that
+//             prints these pages needs);
 //   draw      the engine's pages drawn with bare QPainter calls into a QPdfWriter, against the
 //             engine's export of the same pages in the same process.
 //
 // Each of these runs in a child process (the benchmark runs itself again) so that its peak
-// resident memory is its own and each statement starts on a cold page cache, as the report's does; the children of both reports are interleaved, run after run, and
-// the table gives each figure's median.
+// resident memory is its own, and every statement starts on a new session (a cold page cache and no
+// remembered receipts), as the report's does. The children of both reports are interleaved, run
+// after run, and the table gives each figure's median. The open's ratios are taken within each
+// round of the open child, whose three statements run back to back in a rotating order, and the
+// median of those ratios is given: a shared machine that slows down for a few seconds then slows
+// both sides of a ratio alike.
 //
 // Usage: talvo_pipeline_bench [--runs N] [--year] [DIR]
 //   DIR (or PIPELINE_BENCH_DATA) holds the scale-100 database between runs, by default
@@ -204,39 +211,131 @@ sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
     return stmt;
 }
 
-int childPlain(const QString &dir, const Scenario &s)
+// The plain text's parameters: ?1 first day, ?2 the day after the last, ?3 the login, ?4 the family.
+void bindPlain(sqlite3_stmt *stmt, const Scenario &s)
 {
-    Session session(dir);
     const QByteArray from = s.from.toString(Qt::ISODate).toUtf8();
     const QByteArray until = s.to.addDays(1).toString(Qt::ISODate).toUtf8();
     const QByteArray user = login.toUtf8();
-    const auto bindPlain = [&](sqlite3_stmt *stmt) {
-        sqlite3_bind_text(stmt, 1, from.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, until.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, user.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 4, s.familia);
-    };
+    sqlite3_bind_text(stmt, 1, from.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, until.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 3, user.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 4, s.familia);
+}
 
-    // The plain text, stepped and its cells read.
+// The plain text stepped on a new session, each cell read by its type as a plain program would.
+double timePlainText(const QString &dir, const Scenario &s, int *rows, double *valor)
+{
+    Session session(dir);
     sqlite3_stmt *plain = prepare(session.handle, plainReportSql);
-    bindPlain(plain);
+    bindPlain(plain, s);
     QElapsedTimer t;
     t.start();
-    int rows = 0;
-    double sum = 0;
+    *rows = 0;
+    *valor = 0;
+    uint64_t seen = 0; // keeps the reads from being optimised away
     while (sqlite3_step(plain) == SQLITE_ROW) {
-        ++rows;
-        sum += sqlite3_column_double(plain, 7);
-        for (int c = 0; c < sqlite3_column_count(plain); ++c)
-            sqlite3_column_text(plain, c);
+        ++*rows;
+        *valor += sqlite3_column_double(plain, 7);
+        for (int c = 0; c < sqlite3_column_count(plain); ++c) {
+            switch (sqlite3_column_type(plain, c)) {
+            case SQLITE_INTEGER: seen += uint64_t(sqlite3_column_int64(plain, c)); break;
+            case SQLITE_FLOAT: seen += uint64_t(sqlite3_column_double(plain, c) != 0); break;
+            case SQLITE_TEXT: seen += uint64_t(sqlite3_column_bytes(plain, c)) + *sqlite3_column_text(plain, c); break;
+            default: break;
+            }
+        }
     }
-    const double plainMs = msSince(t);
+    const double ms = msSince(t);
     sqlite3_finalize(plain);
+    if (seen == 0 && *rows > 0)
+        std::fprintf(stderr, "no cell read\n");
+    return ms;
+}
 
-    // The plain rows drawn straight into a PDF, one line each, as a bare program would print them.
+// The report text itself stepped on a new session, no cell read: the database's part of the open.
+double timeBareText(const QString &dir, const Scenario &s, int *rows)
+{
+    Session session(dir);
+    db::Query query;
+    const report::ReportChoice choice = bindReport(query, s);
+    sqlite3_stmt *bare = prepare(
+        session.handle,
+        db::SqlDialect::toSqlite(report::QueryText::text(choice.text), session.database.routineNames()).toUtf8());
+    bindLikeQuery(bare, query);
+    QElapsedTimer t;
+    t.start();
+    *rows = 0;
+    while (sqlite3_step(bare) == SQLITE_ROW)
+        ++*rows;
+    const double ms = msSince(t);
+    sqlite3_finalize(bare);
+    return ms;
+}
+
+// The report text opened through db::Query on a new session, as the report run opens it.
+double timeQueryOpen(const QString &dir, const Scenario &s, int *rows, double *valor)
+{
+    Session session(dir);
+    db::Query query;
+    bindReport(query, s);
+    QElapsedTimer t;
+    t.start();
+    query.open();
+    const double ms = msSince(t);
+    *rows = query.recordCount();
+    const int column = query.fieldIndex(QStringLiteral("VALOR"));
+    *valor = 0;
+    for (int row = 0; row < *rows; ++row)
+        *valor += query.value(row, column).toDouble();
+    return ms;
+}
+
+int childOpen(const QString &dir, const Scenario &s, int rounds)
+{
+    std::map<std::string, double> figures;
+    {
+        // One unmeasured pass of each first: the process's first statements also pay for loading
+        // code and growing the heap, which belongs to no side.
+        double valor;
+        int rows;
+        timeQueryOpen(dir, s, &rows, &valor);
+        timeBareText(dir, s, &rows);
+        timePlainText(dir, s, &rows, &valor);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        double open = 0, bare = 0, plain = 0, openValor = 0, plainValor = 0;
+        int openRows = 0, bareRows = 0, plainRows = 0;
+        // The order turns every round, so that no side always follows the same one.
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((round + turn) % 3) {
+            case 0: open = timeQueryOpen(dir, s, &openRows, &openValor); break;
+            case 1: bare = timeBareText(dir, s, &bareRows); break;
+            default: plain = timePlainText(dir, s, &plainRows, &plainValor); break;
+            }
+        }
+        const std::string n = std::to_string(round);
+        figures["open_ms." + n] = open;
+        figures["bare_ms." + n] = bare;
+        figures["plain_ms." + n] = plain;
+        figures["rows"] = openRows;
+        figures["bare_rows"] = bareRows;
+        figures["plain_rows"] = plainRows;
+        figures["valor"] = openValor;
+        figures["plain_valor"] = plainValor;
+    }
+    printResult(figures);
+    return 0;
+}
+
+// The plain rows drawn straight into a PDF, one line each, as a bare program would print them.
+int childPlain(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
     QTemporaryDir out;
-    plain = prepare(session.handle, plainReportSql);
-    bindPlain(plain);
+    sqlite3_stmt *plain = prepare(session.handle, plainReportSql);
+    bindPlain(plain, s);
+    QElapsedTimer t;
     t.start();
     {
         QPdfWriter writer(out.filePath(QStringLiteral("plain.pdf")));
@@ -263,29 +362,7 @@ int childPlain(const QString &dir, const Scenario &s)
     }
     const double drawMs = msSince(t);
     sqlite3_finalize(plain);
-    printResult({{"plain_rows", rows}, {"plain_ms", plainMs}, {"plain_valor", sum}, {"plain_draw_ms", drawMs}});
-    return 0;
-}
-
-int childBare(const QString &dir, const Scenario &s)
-{
-    Session session(dir);
-    // The report text itself, stepped bare: the database's part of the open.
-    db::Query query;
-    const report::ReportChoice choice = bindReport(query, s);
-    sqlite3_stmt *bare = prepare(
-        session.handle,
-        db::SqlDialect::toSqlite(report::QueryText::text(choice.text), session.database.routineNames()).toUtf8());
-    bindLikeQuery(bare, query);
-    QElapsedTimer t;
-    t.start();
-    int bareRows = 0;
-    while (sqlite3_step(bare) == SQLITE_ROW)
-        ++bareRows;
-    const double bareMs = msSince(t);
-    sqlite3_finalize(bare);
-
-    printResult({{"bare_rows", bareRows}, {"bare_ms", bareMs}});
+    printResult({{"plain_draw_ms", drawMs}});
     return 0;
 }
 
@@ -367,8 +444,22 @@ using Samples = std::map<std::string, std::vector<double>>;
 
 void collect(Samples &samples, const char *kind, const ChildResult &r)
 {
-    for (const auto &[name, value] : r.figures)
-        samples[std::string(kind) + "." + name].push_back(value);
+    for (const auto &[name, value] : r.figures) {
+        // The open child's rounds ("open_ms.2") become one sample each, with the round's ratios.
+        const std::string::size_type dot = name.find('.');
+        if (dot == std::string::npos) {
+            samples[std::string(kind) + "." + name].push_back(value);
+        } else if (name.starts_with("open_ms.")) {
+            const std::string round = name.substr(dot);
+            const double open = value, bare = r.figures.at("bare_ms" + round), plain = r.figures.at("plain_ms" + round);
+            samples["open.open_ms"].push_back(open);
+            samples["open.bare_ms"].push_back(bare);
+            samples["open.plain_ms"].push_back(plain);
+            samples["open.open_by_plain"].push_back(open / plain);
+            samples["open.open_by_bare"].push_back(open / bare);
+            samples["open.bare_by_plain"].push_back(bare / plain);
+        }
+    }
     samples[std::string(kind) + ".peak_mib"].push_back(r.peakMiB);
 }
 
@@ -387,13 +478,14 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
     std::map<std::string, Samples> samples;
     for (int run = 1; run <= runs; ++run) {
         for (const Scenario *s : reports) {
-            for (const char *kind : {"pipeline", "plain", "bare", "draw"}) {
+            for (const char *kind : {"open", "pipeline", "plain", "draw"}) {
                 const ChildResult r = runChild(self, {QStringLiteral("--child"), QString::fromLatin1(kind),
                                                       QString::fromLatin1(s->name), dir});
                 collect(samples[s->name], kind, r);
                 std::printf("  run %d %-8s %-9s peak %7.1f MiB", run, s->name, kind, r.peakMiB);
                 for (const auto &[name, value] : r.figures)
-                    std::printf("  %s %.1f", name.c_str(), value);
+                    if (!name.ends_with("rows") && !name.ends_with("valor"))
+                        std::printf("  %s %.1f", name.c_str(), value);
                 std::printf("\n");
                 std::fflush(stdout);
             }
@@ -417,13 +509,14 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
         std::printf("\n");
     };
     row("pages", "pipeline.pages", " %12.0f");
-    row("rows (report / plain text)", "pipeline.rows", " %12.0f");
-    row("", "plain.plain_rows", " %12.0f");
-    row("value total (report)", "pipeline.valor", " %12.2f");
-    row("value total (plain text)", "plain.plain_valor", " %12.2f");
-    row("query open, ms", "pipeline.open_ms", " %12.1f");
-    row("report text bare, ms", "bare.bare_ms", " %12.1f");
-    row("plain-SQL text bare, ms", "plain.plain_ms", " %12.1f");
+    row("rows (report / plain text)", "open.rows", " %12.0f");
+    row("", "open.plain_rows", " %12.0f");
+    row("value total (report)", "open.valor", " %12.2f");
+    row("value total (plain text)", "open.plain_valor", " %12.2f");
+    row("query open, ms", "open.open_ms", " %12.1f");
+    row("report text bare, ms", "open.bare_ms", " %12.1f");
+    row("plain-SQL text, ms", "open.plain_ms", " %12.1f");
+    row("query open in the pipeline", "pipeline.open_ms", " %12.1f");
     row("pagination, ms", "pipeline.paginate_ms", " %12.1f");
     row("first page ready, ms", "pipeline.first_page_ms", " %12.1f");
     row("PDF export, ms", "pipeline.export_ms", " %12.1f");
@@ -433,12 +526,13 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
     row("  of it above the rows, MiB", "pipeline.above_rows_mib", " %12.1f");
     row("plain SQL + drawing, MiB", "plain.peak_mib", " %12.1f");
 
-    std::printf("\nratios\n");
+    std::printf("\nratios (the open's: median of %zu rounds' ratios)\n", samples[scenarios[1].name]["open.open_by_plain"].size());
     for (const Scenario *s : reports) {
         const char *n = s->name;
-        std::printf("  %-8s open / plain-SQL text %.2fx (goal <= 1.20x); open / report text bare %.2fx;"
-                    " PDF export / bare drawing %.2fx (goal <= 1x); peak memory / plain program %.2fx\n",
-                    n, m(n, "pipeline.open_ms") / m(n, "plain.plain_ms"), m(n, "pipeline.open_ms") / m(n, "bare.bare_ms"),
+        std::printf("  %-8s open / plain-SQL text %.2fx (goal <= 1.20x); open / report text bare %.2fx (goal <= 1.10x);"
+                    " report text bare / plain-SQL text %.2fx\n",
+                    n, m(n, "open.open_by_plain"), m(n, "open.open_by_bare"), m(n, "open.bare_by_plain"));
+        std::printf("  %-8s PDF export / bare drawing %.2fx (goal <= 1x); peak memory / plain program %.2fx\n", n,
                     m(n, "draw.engine_export_ms") / m(n, "draw.bare_draw_ms"),
                     m(n, "pipeline.peak_mib") / m(n, "plain.peak_mib"));
     }
@@ -474,8 +568,8 @@ int main(int argc, char **argv)
                 return childPipeline(args.value(3), *s);
             if (kind == QLatin1String("plain"))
                 return childPlain(args.value(3), *s);
-            if (kind == QLatin1String("bare"))
-                return childBare(args.value(3), *s);
+            if (kind == QLatin1String("open"))
+                return childOpen(args.value(3), *s, std::max(1, args.value(4, QStringLiteral("3")).toInt()));
             return childDraw(args.value(3), *s);
         }
         int runs = 3;

@@ -25,9 +25,7 @@ SELECT /*PRG# 7823*/
         SELECT Z.TIPO, Z.DOCUMENTO, Z.USUARIO, Z.CODIGO_FAMILIA,
                Z.CODIGO_OBJETO_CUSTO, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA,
                ROUND(SUM(Z.QUANTIDADE), 10) AS QUANTIDADE, ROUND(SUM(Z.VALOR), 10) AS VALOR
-          FROM (SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE REL.TIPO END AS TIPO,
-                       CASE WHEN :TIPO = 0 THEN NULL ELSE REL.DOCUMENTO END AS DOCUMENTO,
-                       CASE WHEN :TIPO = 0 THEN NULL ELSE REL.USUARIO END AS USUARIO,
+          FROM (SELECT REL.TIPO, REL.DOCUMENTO, REL.USUARIO,
                        REL.CODIGO_FAMILIA,
                        CASE WHEN :EXIBE_OBJETO = 1 THEN REL.CODIGO_OBJETO_CUSTO END AS CODIGO_OBJETO_CUSTO,
                        CASE WHEN :VALOR <> 0 OR :EXIBE_MATERIAL = 1 THEN REL.CODIGO_MATERIAL END AS CODIGO_MATERIAL,
@@ -42,9 +40,9 @@ SELECT /*PRG# 7823*/
                 -- and they are dropped with every other direct application without value.
                 SELECT V.*
                   FROM (
-                        SELECT 'A' AS TIPO,
-                               CAST(N.NOTA_ENTRADA AS TEXT) AS DOCUMENTO,
-                               N.USUARIO,
+                        SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE 'A' END AS TIPO,
+                               CASE WHEN :TIPO = 0 THEN NULL ELSE CAST(N.NOTA_ENTRADA AS TEXT) END AS DOCUMENTO,
+                               CASE WHEN :TIPO = 0 THEN NULL ELSE N.USUARIO END AS USUARIO,
                                OB.CODIGO_OBJETO_CUSTO, OB.DESCRICAO AS DESCRICAO_OBJETO,
                                OB.CLASSIFICACAO AS CLASSIFICACAO_OBJETO,
                                F.CODIGO_FAMILIA, F.NOME AS NOME_FAMILIA,
@@ -77,9 +75,9 @@ SELECT /*PRG# 7823*/
                            AND (:CODIGO_EMPRESA = 0 OR A.CODIGO_EMPRESA = :CODIGO_EMPRESA)
                            AND OB.CODIGO_OBJETO_CUSTO IN (SELECT P.CODIGO_OBJETO_CUSTO FROM OBJETO_PERMITIDO P)
                         UNION ALL
-                        SELECT 'A' AS TIPO,
-                               CAST(N.NOTA_ENTRADA AS TEXT) AS DOCUMENTO,
-                               N.USUARIO,
+                        SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE 'A' END AS TIPO,
+                               CASE WHEN :TIPO = 0 THEN NULL ELSE CAST(N.NOTA_ENTRADA AS TEXT) END AS DOCUMENTO,
+                               CASE WHEN :TIPO = 0 THEN NULL ELSE N.USUARIO END AS USUARIO,
                                OB.CODIGO_OBJETO_CUSTO, OB.DESCRICAO AS DESCRICAO_OBJETO,
                                OB.CLASSIFICACAO AS CLASSIFICACAO_OBJETO,
                                F.CODIGO_FAMILIA, F.NOME AS NOME_FAMILIA,

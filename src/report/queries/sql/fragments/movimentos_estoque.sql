@@ -1,6 +1,8 @@
-                SELECT 'R' AS TIPO,
-                       CAST(COALESCE(R.DOCUMENTO, C.DOCUMENTO) AS TEXT) AS DOCUMENTO,
-                       COALESCE(R.SOLICITANTE, R.USUARIO_CRIACAO) AS USUARIO,
+                -- A summary (TIPO 0) merges the documents: kind, document and user come out NULL from
+                -- each branch itself, so that no document is read nor carried into the grouping.
+                SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE 'R' END AS TIPO,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE CAST(COALESCE(R.DOCUMENTO, C.DOCUMENTO) AS TEXT) END AS DOCUMENTO,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE COALESCE(R.SOLICITANTE, R.USUARIO_CRIACAO) END AS USUARIO,
                        OB.CODIGO_OBJETO_CUSTO, OB.DESCRICAO AS DESCRICAO_OBJETO, OB.CLASSIFICACAO AS CLASSIFICACAO_OBJETO,
                        F.CODIGO_FAMILIA, F.NOME AS NOME_FAMILIA,
                        I.CODIGO_EMPENHO,
@@ -30,9 +32,9 @@
                    AND (:CODIGO_EMPRESA = 0 OR A.CODIGO_EMPRESA = :CODIGO_EMPRESA)
                    AND I.CODIGO_OBJETO_CUSTO IN (SELECT P.CODIGO_OBJETO_CUSTO FROM OBJETO_PERMITIDO P)
                 UNION ALL
-                SELECT 'R',
-                       CAST(COALESCE(RP.DOCUMENTO, C.DOCUMENTO) AS TEXT),
-                       IP.USUARIO,
+                SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE 'R' END,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE CAST(COALESCE(RP.DOCUMENTO, C.DOCUMENTO) AS TEXT) END,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE IP.USUARIO END,
                        OB.CODIGO_OBJETO_CUSTO, OB.DESCRICAO AS DESCRICAO_OBJETO, OB.CLASSIFICACAO AS CLASSIFICACAO_OBJETO,
                        F.CODIGO_FAMILIA, F.NOME AS NOME_FAMILIA,
                        NULL,
@@ -64,9 +66,9 @@
                    AND (:CODIGO_EMPRESA = 0 OR A.CODIGO_EMPRESA = :CODIGO_EMPRESA)
                    AND OB.CODIGO_OBJETO_CUSTO IN (SELECT P.CODIGO_OBJETO_CUSTO FROM OBJETO_PERMITIDO P)
                 UNION ALL
-                SELECT 'D',
-                       CAST(C.DOCUMENTO AS TEXT),
-                       C.USUARIO_DEVOLUCAO,
+                SELECT CASE WHEN :TIPO = 0 THEN NULL ELSE 'D' END,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE CAST(C.DOCUMENTO AS TEXT) END,
+                       CASE WHEN :TIPO = 0 THEN NULL ELSE C.USUARIO_DEVOLUCAO END,
                        OB.CODIGO_OBJETO_CUSTO, OB.DESCRICAO AS DESCRICAO_OBJETO, OB.CLASSIFICACAO AS CLASSIFICACAO_OBJETO,
                        F.CODIGO_FAMILIA, F.NOME AS NOME_FAMILIA,
                        I.CODIGO_EMPENHO,
