@@ -33,7 +33,7 @@ public:
 
     // Building: beginRow, then one append per column, then endRow.
     void beginRow();
-    void appendNull() { push(Variant::Type::Null, Payload{.integer = 0}); }
+    void appendNull() { pushType(Variant::Type::Null); }
     void appendInt64(int64_t v)
     {
         push(v >= INT32_MIN && v <= INT32_MAX ? Variant::Type::Int32 : Variant::Type::Int64, Payload{.integer = v});
@@ -66,16 +66,18 @@ private:
         Variant::Type types[kChunkCells];
         Payload payloads[kChunkCells];
     };
-    void push(Variant::Type type, Payload payload)
+    // The cell's type, and the payload slot to fill (left as it is for a null, which has none).
+    Payload &pushType(Variant::Type type)
     {
         const size_t offset = m_cellCount % kChunkCells;
         if (offset == 0 && m_cellCount / kChunkCells == m_chunks.size())
             m_chunks.push_back(std::make_unique_for_overwrite<Chunk>());
         Chunk &chunk = *m_chunks[m_cellCount / kChunkCells];
         chunk.types[offset] = type;
-        chunk.payloads[offset] = payload;
         ++m_cellCount;
+        return chunk.payloads[offset];
     }
+    void push(Variant::Type type, Payload payload) { pushType(type) = payload; }
     void pushText(Variant::Type type, const QString &text);
 
     // The last text of each column and what it was stored as: a sorted report repeats its family,
