@@ -10,6 +10,7 @@
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
+#include "../ReportParams.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/DemoPendingAccounting.h"
 #include "hostdb/HostDatabase.h"
@@ -47,24 +48,6 @@ struct Report
     Period period;
 };
 
-void bind(db::Query &q, const Period &period, bool staged)
-{
-    auto setFloat = [&q](const char *name, double v) {
-        if (q.hasParam(QString::fromLatin1(name)))
-            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
-    };
-    q.paramByName("DATA_INICIAL").setAsDateTime(period.from.startOfDay());
-    q.paramByName("DATA_FINAL").setAsDateTime(period.to.startOfDay());
-    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
-        setFloat(name, 0);
-    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL", "ESTOQUE", "ADMATERIAL", "ADSERVICO"})
-        setFloat(name, 1);
-    setFloat("TODOS_OBJ_CUSTO", staged ? 0 : 1);
-    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
-    setFloat("TIPO", 0);
-    q.paramByName("VALOR").setAsInteger(0);
-}
-
 // The rows of a report, each as one line of its values, sorted: rows that tie on the report's
 // order may come in either order from either server.
 QStringList runReport(const QString &alias, const Report &report, bool staged, double *seconds)
@@ -72,7 +55,7 @@ QStringList runReport(const QString &alias, const Report &report, bool staged, d
     db::Query q;
     q.setDatabaseName(alias);
     q.setSql(report::QueryText::lines(report.text));
-    bind(q, report.period, staged);
+    bindReportParams(q, {.from = report.period.from, .to = report.period.to, .todosObjetos = staged ? 0.0 : 1.0});
     QElapsedTimer t;
     t.start();
     q.open();

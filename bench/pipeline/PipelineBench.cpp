@@ -32,6 +32,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
 #include "../BindLikeQuery.h"
+#include "../ReportParams.h"
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
@@ -123,23 +124,15 @@ report::ReportChoice bindReport(db::Query &query, const Scenario &s)
     const report::ReportChoice choice = report::ReportChoice::decide(options);
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql(report::QueryText::lines(choice.text));
-    const auto setFloat = [&query](const QString &name, double v) {
-        if (query.hasParam(name))
-            query.paramByName(name).setAsFloat(v);
-    };
-    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "CODIGO_GRUPO", "ADMATERIAL",
-                             "ADSERVICO"})
-        setFloat(QString::fromLatin1(name), 0);
-    setFloat(QStringLiteral("CODIGO_FAMILIA"), s.familia);
-    setFloat(QStringLiteral("ESTOQUE"), 1);
-    setFloat(QStringLiteral("TODOS_OBJ_CUSTO"), 1);
-    setFloat(QStringLiteral("tipo"), choice.tipo);
-    setFloat(choice.exibeNivelParam, choice.exibeNivel);
-    setFloat(QStringLiteral("exibe_material"), choice.exibeMaterial);
-    query.paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(s.from.startOfDay());
-    query.paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(s.to.startOfDay());
-    query.paramByName(QStringLiteral("incluir_filhos")).setAsString(QStringLiteral("S"));
-    query.paramByName(QStringLiteral("VALOR")).setAsInteger(0);
+    bindReportParams(query, {.from = s.from,
+                             .to = s.to,
+                             .familia = double(s.familia),
+                             .tipo = double(choice.tipo),
+                             .adMaterial = 0,
+                             .adServico = 0,
+                             .exibeObjeto = double(choice.exibeNivel),
+                             .exibeFamilia = double(choice.exibeNivel),
+                             .exibeMaterial = double(choice.exibeMaterial)});
     return choice;
 }
 

@@ -12,6 +12,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
 #include "../BindLikeQuery.h"
+#include "../ReportParams.h"
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
@@ -40,24 +41,6 @@ struct Case
     QDate from, to;
     bool detail;
 };
-
-void bind(db::Query &q, const Case &c)
-{
-    auto setFloat = [&q](const char *name, double v) {
-        if (q.hasParam(QString::fromLatin1(name)))
-            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
-    };
-    q.paramByName("DATA_INICIAL").setAsDateTime(c.from.startOfDay());
-    q.paramByName("DATA_FINAL").setAsDateTime(c.to.startOfDay());
-    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
-        setFloat(name, 0);
-    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL", "ESTOQUE", "ADMATERIAL", "ADSERVICO",
-                             "TODOS_OBJ_CUSTO"})
-        setFloat(name, 1);
-    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
-    setFloat("TIPO", c.detail ? 1 : 0);
-    q.paramByName("VALOR").setAsInteger(0);
-}
 
 double cpuSeconds()
 {
@@ -152,7 +135,7 @@ int main(int argc, char **argv)
             db::Query q;
             q.setDatabaseName(QStringLiteral("Data_Base"));
             q.setSql(report::QueryText::lines(QString::fromLatin1(c.text)));
-            bind(q, c);
+            bindReportParams(q, {.from = c.from, .to = c.to, .tipo = c.detail ? 1.0 : 0.0});
             int rows = 0;
             bareSeconds(handle, database, q, &rows); // warm-up: pages and remembered receipts
             double bare = 1e9, open = 1e9;

@@ -10,6 +10,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
 #include "../BindLikeQuery.h"
+#include "../ReportParams.h"
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
@@ -44,27 +45,6 @@ struct Gates
 {
     double estoque = 1, adMaterial = 1, adServico = 1;
 };
-
-void bind(db::Query &q, const Period &period, bool detail, bool staged, const Gates &gates = {})
-{
-    auto setFloat = [&q](const char *name, double v) {
-        if (q.hasParam(QString::fromLatin1(name)))
-            q.paramByName(QString::fromLatin1(name)).setAsFloat(v);
-    };
-    q.paramByName("DATA_INICIAL").setAsDateTime(period.from.startOfDay());
-    q.paramByName("DATA_FINAL").setAsDateTime(period.to.startOfDay());
-    for (const char *name : {"CODIGO_EMPRESA", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "CODIGO_FAMILIA", "CODIGO_GRUPO"})
-        setFloat(name, 0);
-    for (const char *name : {"EXIBE_OBJETO", "EXIBE_FAMILIA", "EXIBE_MATERIAL"})
-        setFloat(name, 1);
-    setFloat("ESTOQUE", gates.estoque);
-    setFloat("ADMATERIAL", gates.adMaterial);
-    setFloat("ADSERVICO", gates.adServico);
-    setFloat("TODOS_OBJ_CUSTO", staged ? 0 : 1);
-    q.paramByName("INCLUIR_FILHOS").setAsString(QStringLiteral("S"));
-    setFloat("TIPO", detail ? 1 : 0);
-    q.paramByName("VALOR").setAsInteger(0);
-}
 
 qint64 scalar(sqlite3 *db, const char *sql)
 {
@@ -207,7 +187,13 @@ int main(int argc, char **argv)
             db::Query q;
             q.setDatabaseName(QStringLiteral("Data_Base"));
             q.setSql(report::QueryText::lines(name));
-            bind(q, period, name.contains(QStringLiteral("Detalhe")), staged, gates);
+            bindReportParams(q, {.from = period.from,
+                                 .to = period.to,
+                                 .tipo = name.contains(QStringLiteral("Detalhe")) ? 1.0 : 0.0,
+                                 .estoque = gates.estoque,
+                                 .adMaterial = gates.adMaterial,
+                                 .adServico = gates.adServico,
+                                 .todosObjetos = staged ? 0.0 : 1.0});
             QElapsedTimer t;
             t.start();
             q.open();
