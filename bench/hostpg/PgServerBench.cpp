@@ -22,7 +22,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>

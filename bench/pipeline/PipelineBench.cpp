@@ -251,18 +251,12 @@ double timeBareText(const QString &dir, const Scenario &s, int *rows)
 {
     Session session(dir);
     db::Query query;
-    const report::ReportChoice choice = bindReport(query, s);
-    sqlite3_stmt *bare = prepare(
-        session.handle,
-        db::SqlDialect::toSqlite(report::QueryText::text(choice.text), session.database.routineNames()).toUtf8());
-    bindLikeQuery(bare, query);
+    bindReport(query, s);
+    sqlite3_stmt *bare = prepareLikeQuery(session.handle, session.database, query);
     QElapsedTimer t;
     t.start();
-    *rows = 0;
-    while (sqlite3_step(bare) == SQLITE_ROW)
-        ++*rows;
+    *rows = stepToEnd(bare);
     const double ms = msSince(t);
-    sqlite3_finalize(bare);
     return ms;
 }
 

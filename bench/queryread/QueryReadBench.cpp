@@ -53,15 +53,7 @@ double cpuSeconds()
 double bareSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, int *rows)
 {
     const double start = cpuSeconds();
-    const QByteArray sql = db::SqlDialect::toSqlite(bound.sqlText(), database.routineNames()).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        return -1;
-    bindLikeQuery(stmt, bound);
-    *rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        ++*rows;
-    sqlite3_finalize(stmt);
+    *rows = stepToEnd(prepareLikeQuery(db, database, bound));
     return cpuSeconds() - start;
 }
 
@@ -103,15 +95,10 @@ int main(int argc, char **argv)
     const QString folder = args.isEmpty() ? (temp.emplace(), temp->path()) : args.first();
 
     try {
-        const bool fresh = !QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")));
+        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db"))))
+            hostdb::createDemoDatabase(folder, scale);
         hostdb::createSchema(folder);
         sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
-        if (fresh) {
-            hostdb::generateDemoData(handle, scale);
-            for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
-                sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
-                             nullptr, nullptr, nullptr);
-        }
         for (const QString &pragma : pragmas) {
             if (sqlite3_exec(handle, ("PRAGMA " + pragma).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 throw std::runtime_error(sqlite3_errmsg(handle));

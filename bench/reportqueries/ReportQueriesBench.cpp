@@ -85,22 +85,13 @@ int printPlan(sqlite3 *db, db::Database &database, const QString &name)
 
 // The same text stepped straight through SQLite, without the data access layer's row reading:
 // the part of the time the database itself takes.
-double rawSeconds(sqlite3 *db, db::Database &database, const QString &name, const db::Query &bound, int *rows)
+double rawSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, int *rows)
 {
-    const QByteArray sql =
-        db::SqlDialect::toSqlite(report::QueryText::text(name), database.routineNames()).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        return -1;
-    bindLikeQuery(stmt, bound);
+    sqlite3_stmt *stmt = prepareLikeQuery(db, database, bound);
     QElapsedTimer t;
     t.start();
-    *rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        ++*rows;
-    const double seconds = t.nsecsElapsed() / 1e9;
-    sqlite3_finalize(stmt);
-    return seconds;
+    *rows = stepToEnd(stmt);
+    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -126,25 +117,19 @@ int main(int argc, char **argv)
     }
 
     try {
-        const bool fresh = !QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")));
-        hostdb::createSchema(folder);
-        sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
-        if (fresh) {
+        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")))) {
             QElapsedTimer t;
             t.start();
-            hostdb::generateDemoData(handle, scale);
+            hostdb::createDemoDatabase(folder, scale);
             std::printf("demo data at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
-            // A freshly generated database sits in the write-ahead logs; fold them into the files
-            // so that the figures are those of a settled database.
-            for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
-                sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".wal_checkpoint(TRUNCATE)").constData(),
-                             nullptr, nullptr, nullptr);
         }
+        hostdb::createSchema(folder);
+        sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
         // The stand-in's sessions keep SQLite's default page cache of 2 MB per schema, far below the
         // buffer cache of the host's server; give each schema 64 MB so that the figures are those of
         // the statements, not of re-reading pages from the file system.
-        for (const char *schema : {"TALVO", "TALVO_FIS", "TALVO_GER", "TALVO_MAT", "TALVO_RH", "TALVO_VEN"})
-            sqlite3_exec(handle, QByteArray("PRAGMA ").append(schema).append(".cache_size = -65536").constData(),
+        for (const QString &schema : hostdb::schemaNames())
+            sqlite3_exec(handle, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(schema).toUtf8().constData(),
                          nullptr, nullptr, nullptr);
         std::printf("page cache: 64 MB per schema\n");
         const qint64 movements =
@@ -199,7 +184,7 @@ int main(int argc, char **argv)
             q.open();
             const double seconds = t.nsecsElapsed() / 1e9;
             int rawRows = 0;
-            const double raw = rawSeconds(handle, database, name, q, &rawRows);
+            const double raw = rawSeconds(handle, database, q, &rawRows);
             std::printf("%-32s %-22s %-10s %10.3f %10.3f %8d\n", qPrintable(name), period.name, label, seconds, raw,
                         q.recordCount());
             std::fflush(stdout);
