@@ -67,7 +67,7 @@ TEST_F(AccountingPathTest, RecordsShowsReleasesAndClearsInTheServersOrder)
     flushDeferredDeletes();
     EXPECT_TRUE(lastViewer.isNull());
     EXPECT_EQ(recordedRows(), 0);
-    exec(call(QStringLiteral("TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), {}));
+    EXPECT_TRUE(scalar(call(QStringLiteral("TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), {})).isEmpty());
     EXPECT_EQ(recordedRows(), 0); // nothing was left pending either
     EXPECT_EQ(dialog->sMensagemTecnica, QStringLiteral("anterior"));
 }

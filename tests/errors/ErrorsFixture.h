@@ -4,6 +4,7 @@
 
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
+#include "dataaccess/SqlDialect.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
@@ -75,15 +76,13 @@ struct ErrorsFixture : ServerDbFixture
     }
     static void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // A server routine called straight on the session, past the library's recording hook.
-    QString call(const QString &routine, const QString &arguments) const
+    // A server routine called straight on the session, past the library's recording hook, in the
+    // server's own spelling.
+    QString call(const QString &routine, const QString &arguments)
     {
-        if (!onPostgres())
-            return QStringLiteral("SELECT \"%1\"(%2)").arg(routine.toUpper(), arguments);
-        QStringList parts = routine.split(QLatin1Char('.'));
-        const QString name = parts.size() == 3 ? parts[0] + QLatin1Char('.') + parts[1] + QLatin1Char('_') + parts[2]
-                                               : routine;
-        return QStringLiteral("SELECT %1(%2)").arg(name, arguments);
+        const QString sql = QStringLiteral("SELECT %1(%2)").arg(routine, arguments);
+        return onPostgres() ? db::SqlDialect::toPostgres(sql, database.routineNames())
+                            : db::SqlDialect::toSqlite(sql, database.routineNames());
     }
     // Leaves an inconsistency pending in the session, as a refused server operation does.
     void pend(int empresa, const QString &data, const QString &especie, const QString &descricao)
