@@ -8,11 +8,11 @@
 #include <QPdfWriter>
 #include <QString>
 
-#include <vector>
+#include <QVector>
 
 // The pages' own items drawn with nothing but QPainter calls into a QPdfWriter: the least any PDF
 // export of these pages can cost, against which the engine's export is measured.
-inline void drawPagesBare(const std::vector<report::DisplayPage> &pages, const QSizeF &pageSizeMm,
+inline void drawPagesBare(const QVector<report::DisplayPage> &pages, const QSizeF &pageSizeMm,
                           const QString &fileName)
 {
     QPdfWriter writer(fileName);

@@ -359,7 +359,6 @@ int childDraw(const QString &dir, const Scenario &s)
     ReportRun run(s);
     const report::BandReport &source = run.layout->report();
     const report::PageDisplayList all = source.displayList();
-    const std::vector<report::DisplayPage> pages(all.pages.cbegin(), all.pages.cend());
     QTemporaryDir out;
     double exportMs = 1e18, bareMs = 1e18;
     for (int round = 0; round < 2; ++round) {
@@ -368,7 +367,7 @@ int childDraw(const QString &dir, const Scenario &s)
         report::PdfExporter::exportToFile(run.layout->report(), out.filePath(QStringLiteral("engine.pdf")));
         exportMs = std::min(exportMs, msSince(t));
         t.start();
-        drawPagesBare(pages, source.pageSizeMm(0), out.filePath(QStringLiteral("bare.pdf")));
+        drawPagesBare(all.pages, source.pageSizeMm(0), out.filePath(QStringLiteral("bare.pdf")));
         bareMs = std::min(bareMs, msSince(t));
     }
     printResult({{"engine_export_ms", exportMs}, {"bare_draw_ms", bareMs}});

@@ -47,22 +47,16 @@ public:
             closeSession(c);
     }
 
-    TestServer server() const { return m_server; }
     bool isPostgres() const { return m_server == TestServer::PostgreSql; }
     QString location() const { return isPostgres() ? m_pg->connInfo() : m_dir.path(); }
 
-    // A session of `login`, closed with the fixture unless closed before.
+    // A session of `login`, closed with the fixture.
     db::Connection open(const QString &login = QStringLiteral("ANA.SILVA"))
     {
         const db::Connection c = isPostgres() ? db::Connection(hostpg::openSession(location(), login))
                                               : db::Connection(hostdb::openSession(location(), login));
         m_sessions << c;
         return c;
-    }
-    void close(const db::Connection &c)
-    {
-        if (m_sessions.removeAll(c))
-            closeSession(c);
     }
 
     // Runs statements (several, separated by semicolons, when there are no parameters); throws
