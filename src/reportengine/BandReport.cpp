@@ -97,7 +97,8 @@ bool BandReport::generate(const PageProgress &progress)
     const RowSource &rows = m_rows ? *m_rows : noRows();
     m_planner = Paginator::planFor(m_layout, rows);
     Paginator paginator(m_layout, rows, m_context, m_planner.get());
-    // Pages finished by the pass go to the cache, so the first ones show without being laid out again.
+    // Each page finished by the pass goes to the cache, so that whoever is told of it during the
+    // pass (the preview showing the first page, a progress step) reads it without a second layout.
     const auto keep = [this](int index, DisplayPage &&page) {
         m_cache.insert(index, std::make_shared<const DisplayPage>(std::move(page)));
     };
@@ -136,8 +137,14 @@ bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
 {
     if (m_beforePrint)
         m_beforePrint();
+    // The walk carries its own moment; the generated pages, laid out again from this context
+    // later, keep the moment of their generation.
+    const QDateTime generatedAt = m_context.printedAt;
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
-    return ReportWalk(m_layout, m_rows ? *m_rows : noRows(), m_context).run(visitor, progress);
+    const bool walked = ReportWalk(m_layout, m_rows ? *m_rows : noRows(), m_context).run(visitor, progress);
+    if (m_generated)
+        m_context.printedAt = generatedAt;
+    return walked;
 }
 
 void BandReport::paintPage(int pageIndex, QPainter &painter, const QRectF &target) const

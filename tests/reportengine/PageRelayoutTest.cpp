@@ -43,3 +43,46 @@ TEST(PageRelayout, EveryLayoutReadsBackThePagesOfItsPass)
             ASSERT_EQ(displaylist::describe(*layout.report().page(i)), pass[i]) << name << ", page " << i + 1;
     }
 }
+
+namespace {
+struct NoVisit : ReportWalkVisitor
+{
+    void begin(const ReportWalkHead &) override {}
+    void groupHeader(int, const QString &) override {}
+    void detail(const RowSource &, int) override {}
+    void groupFooter(int, const QString &, const ColumnTotals &) override {}
+    void summary(const QString &, const ColumnTotals &) override {}
+};
+} // namespace
+
+// A walk over the rows after generation (the spreadsheet export does one) carries its own moment,
+// and the pages laid out again afterwards still print the moment of their generation.
+TEST(PageRelayout, PagesKeepTheirMomentAfterAWalk)
+{
+    QVector<ReportRow> rows;
+    for (int i = 0; i < 1500; ++i) {
+        ReportRow r;
+        r.familia = 1 + i / 500;
+        r.descFamilia = QStringLiteral("FAMÍLIA %1").arg(r.familia);
+        r.material = 100 + i;
+        r.valor = i;
+        rows.append(r);
+    }
+    QDateTime now(QDate(2026, 12, 15), QTime(8, 0));
+    LayoutServices services;
+    services.clock = [&now] { return now; };
+    ReportLayoutSet layouts(services);
+    ReportLayout &layout = layouts.layout("ppReport_FM");
+    layout.setRowSource(reportRows(rows));
+    QVector<QStringList> pass;
+    ASSERT_TRUE(layout.report().generate([&](int page) {
+        pass.append(displaylist::describe(*layout.report().page(page - 1)));
+        return true;
+    }));
+    ASSERT_GT(pass.size(), 24);
+    now = now.addSecs(3 * 3600);
+    NoVisit visitor;
+    ASSERT_TRUE(layout.report().walk(visitor));
+    for (int i = 0; i < pass.size(); ++i)
+        ASSERT_EQ(displaylist::describe(*layout.report().page(i)), pass[i]) << "page " << i + 1;
+}
