@@ -45,15 +45,11 @@ bool Paginator::run(PageMap &out, const PageDone &pageDone, const PageProgress &
     m_target = -1;
     m_pageDone = pageDone;
     m_progress = progress;
-    m_pageIndex = -1;
-    m_openGroups = 0;
-    m_breakLevel = 0;
     m_rowStart = PageCheckpoint{};
     m_totals.saveTo(m_rowStart.totals);
 
     try {
-        startPage(rowCount > 0 ? 0 : -1);
-        walk(0);
+        walkFromTheStart(rowCount);
         finishPage();
     } catch (const Cancelled &) {
         out = PageMap{};
@@ -63,6 +59,16 @@ bool Paginator::run(PageMap &out, const PageDone &pageDone, const PageProgress &
     }
     m_map = nullptr;
     return true;
+}
+
+// The report from its first row, on its first page.
+void Paginator::walkFromTheStart(int rowCount)
+{
+    m_pageIndex = -1;
+    m_openGroups = 0;
+    m_breakLevel = 0;
+    startPage(rowCount > 0 ? 0 : -1);
+    walk(0);
 }
 
 DisplayPage Paginator::layOut(const PageMap &map, int pageIndex)
@@ -79,11 +85,7 @@ DisplayPage Paginator::layOut(const PageMap &map, int pageIndex)
     m_totals.restore(from.totals);
     try {
         if (from.row < 0) {
-            m_pageIndex = -1;
-            m_openGroups = 0;
-            m_breakLevel = 0;
-            startPage(rowCount > 0 ? 0 : -1);
-            walk(0);
+            walkFromTheStart(rowCount);
         } else {
             // The bands placed before the target page began land on a page that is thrown away.
             m_pageIndex = from.page;

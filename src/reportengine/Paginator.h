@@ -48,6 +48,7 @@ private:
     struct Cancelled {};
     struct Finished {};
 
+    void walkFromTheStart(int rowCount);
     void walk(int firstRow);
     void placeRow(int row);
     void placeClosingBands();

@@ -13,7 +13,6 @@ QueryWaitDialog::QueryWaitDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_ConsultaEmAndamento"));
     setWindowTitle(QStringLiteral("Aguarde"));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *message = new QLabel(QStringLiteral("Consultando o banco de dados…"), this);
     m_elapsed = new QLabel(elapsedTimeText(0), this);
     m_elapsed->setObjectName(QStringLiteral("lblTempoDecorrido"));
