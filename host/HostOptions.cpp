@@ -64,8 +64,7 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     }
     if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty() && o.relatorioXlsx.isEmpty())
         o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf ou --relatorio-xlsx.");
-    const bool createsOnServer = !o.pg.isEmpty() && o.initDb == QLatin1String("-");
-    if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty() && !createsOnServer
+    if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty()
         && ((o.db.isEmpty() && o.pg.isEmpty()) || o.usuario.isEmpty()))
         o.error = QStringLiteral("Informe --db (ou --pg) e --usuario, ou --init-db, ou --demo-db.");
     return o;

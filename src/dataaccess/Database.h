@@ -55,7 +55,6 @@ public:
     Connection connection();
     // The open SQLite handle (null on a PostgreSQL connection), logging in first when closed.
     sqlite3 *handle() { return connection().sqlite(); }
-    Driver driver() { return connection().driver(); }
 
     // Names of the server routines that the connection offers, as the dialect needs them.
     const QSet<QString> &routineNames();

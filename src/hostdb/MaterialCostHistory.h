@@ -25,7 +25,6 @@ public:
     // Receipts are loaded up to a date, not necessarily all of them: answers for a date up to
     // `heldThrough` (inclusive) are exact. Empty once every receipt is held.
     bool holds(const QByteArray &date) const { return m_complete || date <= m_heldThrough; }
-    bool isComplete() const { return m_complete; }
     const QByteArray &heldThrough() const { return m_heldThrough; }
     void setHeldThrough(const QByteArray &date) { m_heldThrough = date; }
     void setComplete() { m_complete = true; m_heldThrough.clear(); }

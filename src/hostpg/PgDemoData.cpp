@@ -74,7 +74,8 @@ void copyTable(sqlite3 *source, pg_conn *target, const char *table)
     }
     QByteArray buffer;
     bool sent = true;
-    while (sent && sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while (sent && (step = sqlite3_step(s)) == SQLITE_ROW) {
         for (int c = 0; c < columns.size(); ++c) {
             if (c > 0)
                 buffer += '\t';
@@ -86,14 +87,18 @@ void copyTable(sqlite3 *source, pg_conn *target, const char *table)
             buffer.clear();
         }
     }
+    // A source that stops reading before its end must not leave a table half copied.
+    const QString readError = sent && step != SQLITE_DONE ? QString::fromUtf8(sqlite3_errmsg(source)) : QString();
     sqlite3_finalize(s);
-    if (sent && !buffer.isEmpty())
+    if (sent && readError.isEmpty() && !buffer.isEmpty())
         sent = PQputCopyData(target, buffer.constData(), int(buffer.size())) == 1;
-    PQputCopyEnd(target, sent ? nullptr : "falha ao enviar");
+    PQputCopyEnd(target, !readError.isEmpty() ? "falha ao ler a origem" : sent ? nullptr : "falha ao enviar");
     PgResult finished(PQgetResult(target));
     const bool ok = PQresultStatus(finished.get()) == PGRES_COMMAND_OK;
     while (PgResult(PQgetResult(target))) {
     }
+    if (!readError.isEmpty())
+        throw hostdb::HostDbError(QStringLiteral("%1: %2").arg(QLatin1String(table), readError));
     if (!ok)
         throw hostdb::HostDbError(QStringLiteral("%1: %2").arg(QLatin1String(table), QString::fromUtf8(PQerrorMessage(target))));
 }

@@ -53,12 +53,3 @@ QString DeploymentSettings::missingMessage(const QString &serverName, const QStr
                           "ambiente ou a seção [Conexao] do arquivo %2.")
         .arg(missing.join(QStringLiteral(" e ")), QDir::toNativeSeparators(defaultFile()));
 }
-
-QString DeploymentSettings::pgMissingMessage(const QString &userName)
-{
-    if (!userName.trimmed().isEmpty())
-        return {};
-    return QStringLiteral("A conexão própria da biblioteca não está configurada: falta o usuário (TALVO_USER_NAME ou "
-                          "UserName). Defina as variáveis de ambiente ou a seção [Conexao] do arquivo %1.")
-        .arg(QDir::toNativeSeparators(defaultFile()));
-}

@@ -23,5 +23,4 @@ struct DeploymentSettings
     // Names what a login needs and the settings lack (the environment variables and the file's keys),
     // or empty when the server and the user are set.
     static QString missingMessage(const QString &serverName, const QString &userName);
-    static QString pgMissingMessage(const QString &userName);
 };

@@ -23,8 +23,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner, ErrorDisplay errorDispl
     Database1->setLoginHandler([pgConnInfo](const db::ParamList &params) -> db::Connection {
         const QString server = params.valueOr(QStringLiteral("SERVER NAME"), {});
         const QString user = params.valueOr(QStringLiteral("USER NAME"), {});
-        const QString missing = pgConnInfo.isEmpty() ? DeploymentSettings::missingMessage(server, user)
-                                                     : DeploymentSettings::pgMissingMessage(user);
+        // On a server the connection text stands where the folder would: only the user can be missing.
+        const QString missing = DeploymentSettings::missingMessage(pgConnInfo.isEmpty() ? server : pgConnInfo, user);
         if (!missing.isEmpty())
             throw db::DatabaseError(missing);
         try {
