@@ -53,6 +53,11 @@ QPair<qreal, qreal> BandPlacer::roomBeside(const LayoutBand &band, const LayoutI
 
 QString BandPlacer::fieldText(const LayoutItem &item, int row)
 {
+    // A value fixed for the whole report (the period the run asked for) stands whether or not the
+    // rows echo it: a report without rows prints it too.
+    if (!m_context.fixedFields.isEmpty())
+        if (const auto fixed = m_context.fixedFields.constFind(item.name); fixed != m_context.fixedFields.constEnd())
+            return DisplayFormat::format(*fixed, item.format, m_locale);
     const int column = columnOf(item);
     if (column >= 0)
         return row >= 0 ? DisplayFormat::format(m_rows.value(row, column), item.format, m_locale) : QString();
@@ -130,9 +135,14 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
         DisplayText &placed = page.texts.emplace_back(
             DisplayText{rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
         const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total;
-        if (data && m_measure.widthMm(text, item.font) > rect.width() && NumberFit::readsAsNumber(text)) {
-            const auto [roomLeft, roomRight] = roomBeside(band, item);
-            NumberFit::fit(placed, m_measure, roomLeft, roomRight);
+        if (data && m_measure.widthMm(text, item.font) > rect.width()) {
+            if (NumberFit::readsAsNumber(text)) {
+                const auto [roomLeft, roomRight] = roomBeside(band, item);
+                NumberFit::fit(placed, m_measure, roomLeft, roomRight);
+            } else if (item.clip) {
+                // A text cut at the box edge would end inside a letter; "…" says that it goes on.
+                placed.text = CaptionFit::elide(text, rect.width(), item.font, m_measure);
+            }
         }
     }
 }

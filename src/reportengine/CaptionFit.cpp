@@ -30,7 +30,7 @@ QString CaptionFit::fit(const QString &text, qreal widthMm, const FontStyle &fon
         if (codes)
             return fitList(items, widthMm, font, listSeparator, measure);
     }
-    return fitText(text, widthMm, font, measure);
+    return elide(text, widthMm, font, measure);
 }
 
 QString CaptionFit::fitList(const QStringList &items, qreal widthMm, const FontStyle &font,
@@ -47,8 +47,10 @@ QString CaptionFit::fitList(const QStringList &items, qreal widthMm, const FontS
     return ellipsis + QStringLiteral(" (+%1)").arg(count);
 }
 
-QString CaptionFit::fitText(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure)
+QString CaptionFit::elide(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure)
 {
+    if (measure.widthMm(text, font) <= widthMm + epsilon)
+        return text;
     // Widths grow with the length: the longest fitting start is found by halving.
     int low = 0;
     int high = int(text.size());
@@ -59,6 +61,9 @@ QString CaptionFit::fitText(const QString &text, qreal widthMm, const FontStyle 
         else
             high = middle - 1;
     }
+    // Back to the start of a whole character: a cut there only shortens, so it still fits.
+    while (low > 0 && low < text.size() && (text.at(low).isLowSurrogate() || text.at(low).isMark()))
+        --low;
     return text.left(low).trimmed() + ellipsis;
 }
 

@@ -15,11 +15,14 @@ class CaptionFit
 public:
     static QString fit(const QString &text, qreal widthMm, const FontStyle &font, const QString &listSeparator,
                        TextMeasure &measure);
+    // The longest start of `text` that fits with "…" after it, cut between whole characters (never
+    // inside a surrogate pair nor before an accent that combines with the letter before it). Also
+    // how a text data field too long for its box ends.
+    static QString elide(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure);
 
 private:
     static QString fitList(const QStringList &items, qreal widthMm, const FontStyle &font,
                            const QString &separator, TextMeasure &measure);
-    static QString fitText(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure);
 };
 
 } // namespace report

@@ -50,6 +50,21 @@ QString joinedByLeft(QVector<DisplayText> texts)
     return parts.join(u' ');
 }
 
+// The value of a filter line: its slots and fields, with the fixed words between them ("a" between
+// the two dates). A fixed text at either end belongs to no caption: the report code printed on the
+// same line as "Materiais:" is not part of what the materials are.
+QString lineValue(QVector<DisplayText> texts, const QSet<QString> &fixedSources)
+{
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const DisplayText &a, const DisplayText &b) { return a.rectMm.left() < b.rectMm.left(); });
+    const auto fixed = [&](const DisplayText &t) { return fixedSources.contains(t.source); };
+    while (!texts.isEmpty() && fixed(texts.first()))
+        texts.removeFirst();
+    while (!texts.isEmpty() && fixed(texts.last()))
+        texts.removeLast();
+    return joinedByLeft(texts);
+}
+
 } // namespace
 
 ReportWalk::ReportWalk(const Layout &layout, const RowSource &rows, ReportContext &context)
@@ -61,9 +76,12 @@ ReportWalk::ReportWalk(const Layout &layout, const RowSource &rows, ReportContex
       m_placer(layout, rows, context, m_totals)
 {
     // Built once: the placer remembers items by address.
-    for (const LayoutItem &item : layout.pageHeader.items)
+    for (const LayoutItem &item : layout.pageHeader.items) {
         if (isCaption(item) || item.kind == LayoutItem::Kind::Field)
             m_captionBand.items.append(item);
+        if (item.kind == LayoutItem::Kind::Text)
+            m_fixedSources.insert(item.name);
+    }
     for (const LayoutGroup &g : layout.groups) {
         m_headerLabels.append(labelBand(g.header, true));
         m_footerLabels.append(labelBand(g.footer, false));
@@ -142,7 +160,7 @@ QVector<QPair<QString, QString>> ReportWalk::captionLines(int row)
             continue; // the title, the column headings: not a filter line
         const QString name = caption->text;
         line.erase(caption);
-        lines.append({name, joinedByLeft(line)});
+        lines.append({name, lineValue(line, m_fixedSources)});
     }
     return lines;
 }

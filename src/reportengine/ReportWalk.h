@@ -9,6 +9,8 @@
 #include "RowSource.h"
 #include "TotalAccumulator.h"
 
+#include <QSet>
+
 namespace report {
 
 // Walks a report's rows in the order the paginator places them, with the same group breaks, the
@@ -42,6 +44,7 @@ private:
     BandPlacer m_placer;
     // Label bands, built once: the placer remembers items by address.
     LayoutBand m_captionBand;
+    QSet<QString> m_fixedSources; // names of the page header's fixed texts
     QVector<LayoutBand> m_headerLabels;
     QVector<LayoutBand> m_footerLabels;
     LayoutBand m_summaryLabel;

@@ -60,4 +60,20 @@ TEST(CaptionFit, StaysInsideItsRoomCountingTheCodesLeftOut)
     EXPECT_GT(measure.widthMm(oneMore, font), 167.4);
 }
 
+// A letter written with a combining accent (E + U+0301) loses both or neither, whatever the room.
+TEST(CaptionFit, ElisionNeverSplitsALetterFromItsAccent)
+{
+    report::TextMeasure measure;
+    const FontStyle font{7, false, false};
+    QString decomposed;
+    for (int i = 0; i < 20; ++i)
+        decomposed += QStringLiteral("E\u0301");
+    for (qreal width = 2; width < 30; width += 0.25) {
+        const QString fitted = CaptionFit::elide(decomposed, width, font, measure);
+        ASSERT_TRUE(fitted.endsWith(QStringLiteral("…"))) << width;
+        EXPECT_EQ(fitted.chopped(1).size() % 2, 0) << fitted.toStdString();
+    }
+    EXPECT_EQ(CaptionFit::elide(QStringLiteral("MARIA"), 30, font, measure), QStringLiteral("MARIA"));
+}
+
 } // namespace

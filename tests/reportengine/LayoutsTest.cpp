@@ -389,15 +389,41 @@ TEST_F(LayoutsTest, AnalyticMovementKindGroupMovesWholeToTheNextPage)
               firstText(list.pages[1], "DESC_TIPO")->rectMm.top());
 }
 
-TEST_F(LayoutsTest, LongDescriptionsAreClippedToTheirColumn)
+// A text data field too long for its box ends in "…" inside the box; numbers are never cut.
+TEST_F(LayoutsTest, TextFieldsTooLongForTheirBoxEndInAnEllipsisInsideIt)
 {
+    TextMeasure measure;
     ReportRow r;
+    r.usuario = QStringLiteral("MARIANA.CAIXETA");
+    r.descEmpenho = QStringLiteral("3.1.01.001 - Material de consumo");
     r.descMaterial = QString(120, u'M');
-    const PageDisplayList &list = produce(layouts.layout("ppReport_OM"), {r});
-    const auto d = firstText(list.pages[0], "DESC_MATERIAL");
-    ASSERT_TRUE(d);
-    EXPECT_TRUE(d->clip);
-    EXPECT_NEAR(d->rectMm.width(), 83.1, 1e-9);
+    r.quantidade = 123456789.25;
+    struct Case
+    {
+        const char *layout;
+        const char *field;
+        QString full;
+    };
+    const Case cases[] = {
+        {"ppReport_OAnalitico", "USUARIO", r.usuario},
+        {"ppReport_FAnalitico", "USUARIO", r.usuario},
+        {"ppReport_FAnalitico", "DESC_EMPENHO", r.descEmpenho},
+        {"ppReport_OM", "DESC_MATERIAL", r.descMaterial},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.field);
+        const PageDisplayList &list = produce(layouts.layout(c.layout), {r});
+        const auto t = firstText(list.pages[0], c.field);
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(t->text.endsWith(u'…')) << t->text.toStdString();
+        EXPECT_TRUE(c.full.startsWith(t->text.chopped(1))) << t->text.toStdString();
+        EXPECT_LE(measure.widthMm(t->text, t->font), t->rectMm.width() + 1e-6);
+        // The number on the same line keeps all its digits.
+        EXPECT_EQ(firstText(list.pages[0], "QUANTIDADE")->text, "123.456.789,25");
+    }
+    // What fits prints whole.
+    const PageDisplayList &list = produce(layouts.layout("ppReport_OAnalitico"), {ReportRow{}});
+    EXPECT_EQ(firstText(list.pages[0], "USUARIO")->text, "MARIA");
 }
 
 TEST_F(LayoutsTest, DetailColumnsNeverOverlap)

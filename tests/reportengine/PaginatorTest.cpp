@@ -3,6 +3,7 @@
 #include "reportengine/BandReport.h"
 #include "reportengine/LayoutLoader.h"
 #include "reportengine/Paginator.h"
+#include "reportengine/TextMeasure.h"
 #include "reportengine/VectorRowSource.h"
 
 #include <QImage>
@@ -236,14 +237,16 @@ TEST_F(PaginatorTest, EmptyReportIsOnePageWithHeaderAndFooterOnly)
     EXPECT_TRUE(bodyBands(page).isEmpty());
 }
 
-TEST_F(PaginatorTest, DataFieldsKeepTheirBoxAndAreClippedToIt)
+TEST_F(PaginatorTest, DataFieldsKeepTheirBoxAndEndInAnEllipsisInsideIt)
 {
     const QString longText(200, u'W');
     BandReport report = makeReport({{s("x"), s("1"), longText, 1.0}});
     ASSERT_TRUE(report.generate());
     const auto d = firstText(report.displayList().pages[0], "D");
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->text, longText);
+    ASSERT_TRUE(d->text.endsWith(u'…'));
+    EXPECT_TRUE(longText.startsWith(d->text.chopped(1)));
+    EXPECT_LE(TextMeasure().widthMm(d->text, d->font), 30.0 + 1e-6);
     EXPECT_TRUE(d->clip);
     EXPECT_DOUBLE_EQ(d->rectMm.width(), 30.0);
     EXPECT_DOUBLE_EQ(d->rectMm.left(), 5.0);

@@ -107,6 +107,7 @@ QStringList printed(const PageDisplayList &list, const std::function<bool(const 
 
 TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPages)
 {
+    layouts->setCaptionInAll(QStringLiteral("lblMateriais"), QStringLiteral("Estoque"));
     for (const QString &name : ReportLayoutSet::names()) {
         SCOPED_TRACE(name.toStdString());
         ReportLayout &layout = layouts->layout(name);
@@ -129,6 +130,8 @@ TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPag
         EXPECT_EQ(x.text(rowOf(x, "Empresa:"), 1), "EMPRESA MODELO LTDA");
         EXPECT_EQ(x.text(rowOf(x, "Período:"), 1), "01/03/2024 a 31/03/2024");
         EXPECT_TRUE(x.text(rowOf(x, "Almoxarifado:"), 1).startsWith("(3)"));
+        // The report code printed beside the last caption in some layouts belongs to no caption.
+        EXPECT_EQ(x.text(rowOf(x, "Materiais:"), 1), "Estoque");
         const int heading = x.frozenRows - 1;
         ASSERT_GT(heading, rowOf(x, "Materiais:"));
         EXPECT_TRUE(x.autoFilter.startsWith(QStringLiteral("A%1:").arg(heading + 1))) << x.autoFilter.toStdString();

@@ -37,6 +37,12 @@ void ReportLayout::setQuery(db::Query *query)
     m_report.setRowSource(std::make_shared<QueryRowSource>(query));
 }
 
+void ReportLayout::setPeriodo(const QDate &inicial, const QDate &final)
+{
+    m_report.setFixedField(QStringLiteral("P_DATA_INICIAL"), db::Variant::fromDate(QDateTime(inicial, QTime(0, 0))));
+    m_report.setFixedField(QStringLiteral("P_DATA_FINAL"), db::Variant::fromDate(QDateTime(final, QTime(0, 0))));
+}
+
 void ReportLayout::BeforePrint()
 {
     if (m_report.hasItem(LayoutItem::Kind::Image, logoImage) && !m_logoLoaded) {

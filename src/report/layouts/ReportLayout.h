@@ -4,6 +4,7 @@
 
 #include "reportengine/BandReport.h"
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
 
     void setCaption(const QString &slot, const QString &text) { m_report.setCaption(slot, text); }
     QString caption(const QString &slot) const { return m_report.caption(slot); }
+
+    // The period the run asked for, printed in the page header with rows or without.
+    void setPeriodo(const QDate &inicial, const QDate &final);
 
     bool logoLoaded() const { return m_logoLoaded; }
 
