@@ -137,6 +137,42 @@ TEST_F(ReportRun, CaptionsShowTheFieldsAsTheyStand)
     EXPECT_EQ(s.layouts().layout("ppReport_OAnalitico").caption("lblMaterial"), "(100) - Cabo");
 }
 
+TEST_F(ReportRun, AnUnknownOrChangedCodeNeverPrintsAnotherCodesName)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    type(s.NumEdit3, "10");
+    type(s.NumEdit4, "3");
+    type(s.NumEdit1, "100");
+    type(s.NumEdit3, "99"); // the group stays typed but belongs to no family 99
+    // Ctrl+L with a code typed and the field not left: its exit step has not run.
+    s.NumEdit1->setFocus(Qt::TabFocusReason);
+    s.NumEdit1->selectAll();
+    QTest::keyClicks(s.NumEdit1, "999");
+    s.findChild<QAction *>("Visualiza1")->trigger();
+    ASSERT_EQ(outputs.size(), 1);
+    const auto &captions = outputs[0].captions;
+    EXPECT_EQ(captions.value("lblFamilia"), "(99) - <Não cadastrado>");
+    EXPECT_EQ(captions.value("lblGrupo"), "(3) - <Não cadastrado>");
+    EXPECT_EQ(captions.value("lblMaterial"), "(999) - <Não cadastrado>");
+    EXPECT_TRUE(s.NumEdit1->hasFocus()) << "the run does not move the focus";
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(ReportRun, APeriodWithoutRowsPrintsThePeriodAskedFor)
+{
+    QStringList periodo;
+    screen->setReportOutput([&](report::ReportLayout &layout, db::Query &query, report::ReportDevice, QWidget *) {
+        EXPECT_EQ(query.recordCount(), 0);
+        ASSERT_TRUE(layout.report().generate());
+        for (const report::DisplayText &t : layout.report().displayList().pages.value(0).texts)
+            if (t.band.kind == report::BandRef::Kind::PageHeader && t.rectMm.top() > 23 + 6.35 && t.rectMm.top() < 24.5 + 6.35)
+                periodo << t.text;
+    });
+    setDates("01/01/2025", "31/01/2025");
+    visualiza();
+    EXPECT_EQ(periodo, (QStringList{"Período:", "01/01/2025", "a", "31/01/2025"}));
+}
+
 TEST_F(ReportRun, DecisionTableChoosesTextFlagsAndLayout)
 {
     struct Case

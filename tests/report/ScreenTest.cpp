@@ -47,30 +47,37 @@ TEST_F(Screen, UnifiedChartOfAccountsIsReadOnShow)
 TEST_F(Screen, CodeFieldsShowTheirDescriptionOnExit)
 {
     TF_RConsumoObjetoCusto &s = *screen;
-    type(s.NumEdit1, "100");
-    EXPECT_EQ(s.Label4->text(), "Cabo");
-    type(s.NumEdit1, "999");
-    EXPECT_EQ(s.Label4->text(), "") << "an unknown material empties its description";
-
-    type(s.NumEdit3, "10");
-    EXPECT_EQ(s.Label8->text(), "Elétricos");
-    type(s.NumEdit3, "99");
-    EXPECT_EQ(s.Label8->text(), "Elétricos") << "an unknown family keeps the earlier name";
-    type(s.NumEdit3, "10");
-
-    type(s.NumEdit4, "3");
-    EXPECT_EQ(s.Label10->text(), "Fios");
-    type(s.NumEdit4, "2");
-    EXPECT_EQ(s.Label10->text(), "Fios") << "group 2 is not of family 10: the earlier name stays";
-
-    type(s.NumEdit2, "1");
-    EXPECT_EQ(s.Label6->text(), "Central");
+    const QColor navy(0, 0, 128);
+    const auto color = [](QLabel *label) { return label->palette().color(QPalette::WindowText); };
+    // An unknown code never keeps the name of the code typed before it: it says it is unknown, in red.
+    struct Case
+    {
+        TNumEdit *field;
+        QLabel *label;
+        const char *code;
+        const char *description;
+        const char *why;
+    };
+    const Case cases[] = {
+        {s.NumEdit1, s.Label4, "100", "Cabo", "a material"},
+        {s.NumEdit1, s.Label4, "999", "<Não cadastrado>", "an unknown material"},
+        {s.NumEdit3, s.Label8, "10", "Elétricos", "a family"},
+        {s.NumEdit3, s.Label8, "99", "<Não cadastrado>", "an unknown family after a known one"},
+        {s.NumEdit3, s.Label8, "10", "Elétricos", "a known family again"},
+        {s.NumEdit4, s.Label10, "3", "Fios", "a group of family 10"},
+        {s.NumEdit4, s.Label10, "2", "<Não cadastrado>", "group 2 is not of family 10"},
+        {s.NumEdit2, s.Label6, "1", "Central", "a warehouse of any company"},
+        {s.NumEdit1, s.Label4, "0", "<Todos>", "no material"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        type(c.field, QString::fromLatin1(c.code));
+        EXPECT_EQ(c.label->text(), QString::fromUtf8(c.description));
+        EXPECT_EQ(color(c.label), c.description[0] == '<' && c.description[1] == 'N' ? QColor(Qt::red) : navy);
+    }
     s.selecionaEmpresa(1);
     type(s.NumEdit2, "2");
-    EXPECT_EQ(s.Label6->text(), "") << "warehouse 2 belongs to company 2";
-
-    type(s.NumEdit1, "0");
-    EXPECT_EQ(s.Label4->text(), "<Todos>");
+    EXPECT_EQ(s.Label6->text(), "<Não cadastrado>") << "warehouse 2 belongs to company 2";
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

@@ -23,7 +23,6 @@ void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QW
         ~Release() { LibraryApplication::release(F_Preview); }
     } release;
     F_Preview->setExportFormats(reportExportFormats(layout, query));
-    F_Preview->reportExport().setSuggestedName(QStringLiteral("consumo-objeto-custo"));
     F_Preview->Execute(layout.report());
 }
 

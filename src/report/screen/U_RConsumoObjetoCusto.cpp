@@ -1,5 +1,6 @@
 #include "U_RConsumoObjetoCusto.h"
 
+#include "CodeDescription.h"
 #include "CostObjectLines.h"
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
@@ -32,10 +33,14 @@
 #include <QToolButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
 const QString Todos = QStringLiteral("<Todos>");
+const QColor Navy(0, 0, 128);
+// The label property holding the code (and the codes it was looked up within) a description is of.
+const char *const DescribedKey = "codigoDescrito";
 const QString Alias = QStringLiteral("Data_Base");
 
 db::Query *newQuery(QObject *owner, const QString &name)
@@ -55,8 +60,9 @@ QLabel *descriptionLabel(const QString &name, QWidget *parent)
     bold.setBold(true);
     label->setFont(bold);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    palette.setColor(QPalette::WindowText, Navy);
     label->setPalette(palette);
+    label->setProperty(DescribedKey, QStringLiteral("0"));
     return label;
 }
 
@@ -422,60 +428,89 @@ void TF_RConsumoObjetoCusto::Memo1Exit()
     Label11->setVisible(!temTexto);
 }
 
+void TF_RConsumoObjetoCusto::showDescription(QLabel *label, double codigo, const db::Variant &found,
+                                             const QString &describedKey)
+{
+    const report::CodeDescription description = report::CodeDescription::of(codigo, found);
+    label->setText(description.text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, description.unknown ? QColor(Qt::red) : Navy);
+    label->setPalette(palette);
+    label->setProperty(DescribedKey, describedKey);
+}
+
+QString TF_RConsumoObjetoCusto::describedKey(const TNumEdit *edit) const
+{
+    const QString codigo = report::SearchStatements::integer(edit->Value());
+    // The warehouse is looked up within the company and the group within the family: a description
+    // describes its code together with them.
+    if (edit == NumEdit2)
+        return codigo + u'|' + report::SearchStatements::integer(codigoEmpresa());
+    if (edit == NumEdit4)
+        return codigo + u'|' + report::SearchStatements::integer(NumEdit3->Value());
+    return codigo;
+}
+
 void TF_RConsumoObjetoCusto::NumEdit1Exit()
 {
     const double codigo = NumEdit1->Value();
-    if (codigo == 0) {
-        Label4->setText(Todos);
-        return;
-    }
-    const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.MATERIAL"), QStringLiteral("NOME"),
-                                        QStringLiteral("CODIGO_MATERIAL"), QString(), db::Variant::fromDouble(codigo));
-    Label4->setText(nome.toString());
+    db::Variant nome;
+    if (codigo != 0)
+        nome = BuscaValor(QStringLiteral("TALVO_MAT.MATERIAL"), QStringLiteral("NOME"),
+                          QStringLiteral("CODIGO_MATERIAL"), QString(), db::Variant::fromDouble(codigo));
+    showDescription(Label4, codigo, nome, describedKey(NumEdit1));
 }
 
 void TF_RConsumoObjetoCusto::NumEdit2Exit()
 {
     const double codigo = NumEdit2->Value();
-    if (codigo == 0) {
-        Label6->setText(Todos);
-        return;
+    db::Variant nome;
+    if (codigo != 0) {
+        QString condicao = QStringLiteral("TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ");
+        if (codigoEmpresa() != 0)
+            condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + report::SearchStatements::integer(codigoEmpresa());
+        nome = BuscaValor(QStringLiteral("TALVO_MAT.Almoxarifado"), QStringLiteral("Nome"),
+                          QStringLiteral("Codigo_Almoxarifado"), condicao, db::Variant::fromDouble(codigo));
     }
-    QString condicao = QStringLiteral("TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 ");
-    if (codigoEmpresa() != 0)
-        condicao += QStringLiteral("AND CODIGO_EMPRESA = ") + report::SearchStatements::integer(codigoEmpresa());
-    const db::Variant nome = BuscaValor(QStringLiteral("TALVO_MAT.Almoxarifado"), QStringLiteral("Nome"),
-                                        QStringLiteral("Codigo_Almoxarifado"), condicao, db::Variant::fromDouble(codigo));
-    Label6->setText(nome.toString());
+    showDescription(Label6, codigo, nome, describedKey(NumEdit2));
 }
 
 void TF_RConsumoObjetoCusto::NumEdit3Exit()
 {
     const double codigo = NumEdit3->Value();
-    if (codigo == 0) {
-        Label8->setText(Todos);
-        return;
-    }
-    const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.familia"), QStringLiteral("nome"),
-                                        QStringLiteral("codigo_familia"), QString(), db::Variant::fromDouble(codigo));
-    // An unknown family leaves the earlier description in place.
-    if (!nome.isNull())
-        Label8->setText(nome.toString());
+    db::Variant nome;
+    if (codigo != 0)
+        nome = BuscaValor(QStringLiteral("talvo_mat.familia"), QStringLiteral("nome"),
+                          QStringLiteral("codigo_familia"), QString(), db::Variant::fromDouble(codigo));
+    showDescription(Label8, codigo, nome, describedKey(NumEdit3));
 }
 
 void TF_RConsumoObjetoCusto::NumEdit4Exit()
 {
     const double codigo = NumEdit4->Value();
-    if (codigo == 0) {
-        Label10->setText(Todos);
-        return;
-    }
-    const db::Variant nome = BuscaValor(QStringLiteral("talvo_mat.grupo"), QStringLiteral("nome"),
-                                        QStringLiteral("codigo_grupo"),
-                                        QStringLiteral("codigo_familia = ") + report::SearchStatements::integer(NumEdit3->Value()),
-                                        db::Variant::fromDouble(codigo));
-    if (!nome.isNull())
-        Label10->setText(nome.toString());
+    db::Variant nome;
+    if (codigo != 0)
+        nome = BuscaValor(QStringLiteral("talvo_mat.grupo"), QStringLiteral("nome"), QStringLiteral("codigo_grupo"),
+                          QStringLiteral("codigo_familia = ") + report::SearchStatements::integer(NumEdit3->Value()),
+                          db::Variant::fromDouble(codigo));
+    showDescription(Label10, codigo, nome, describedKey(NumEdit4));
+}
+
+void TF_RConsumoObjetoCusto::refreshStaleDescriptions()
+{
+    // Started from the menu (Ctrl+L) the focused field has not been left, and a family changed since
+    // its group was looked up leaves the group's description behind: each description the header
+    // prints is made to describe the code it stands beside.
+    const std::pair<TNumEdit *, void (TF_RConsumoObjetoCusto::*)()> fields[] = {
+        {NumEdit3, &TF_RConsumoObjetoCusto::NumEdit3Exit},
+        {NumEdit4, &TF_RConsumoObjetoCusto::NumEdit4Exit},
+        {NumEdit1, &TF_RConsumoObjetoCusto::NumEdit1Exit},
+        {NumEdit2, &TF_RConsumoObjetoCusto::NumEdit2Exit},
+    };
+    const QLabel *labels[] = {Label8, Label10, Label4, Label6};
+    for (int i = 0; i < 4; ++i)
+        if (labels[i]->property(DescribedKey).toString() != describedKey(fields[i].first))
+            (this->*fields[i].second)();
 }
 
 void TF_RConsumoObjetoCusto::ds_EmpresaDataChange()
@@ -592,6 +627,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     const QString objetosCaption = stageCostObjects();
 
     // 6 to 8. Captions shared by the ten layouts.
+    refreshStaleDescriptions();
     report::ReportLayoutSet &set = *m_layouts;
     set.setCaptionInAll(QStringLiteral("lblValorUnitario"), report::ReportCaptions::valorUnitario(rgp_Valor->ItemIndex()));
     set.setCaptionInAll(QStringLiteral("lblFamilia"), report::ReportCaptions::filtro(NumEdit3->text(), Label8->text()));
@@ -624,6 +660,7 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
     layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
+    layout.setPeriodo(cxDateEdit1->date(), cxDateEdit2->date());
     layout.setQuery(query);
     openReportQuery(*query);
 

@@ -21,6 +21,7 @@ class TRadioGroup;
 
 namespace db {
 class Query;
+class Variant;
 }
 namespace report {
 class ReportLayoutSet;
@@ -122,6 +123,9 @@ private:
     QWidget *codeField(TNumEdit *&edit, QLabel *&description, QToolButton *&search, const QString &editName,
                        const QString &labelName, const QString &searchName);
     void captionCbFamilia();
+    void showDescription(QLabel *label, double codigo, const db::Variant &found, const QString &describedKey);
+    QString describedKey(const TNumEdit *edit) const;
+    void refreshStaleDescriptions();
     static void clickOnF3(int &key, QToolButton *searchButton);
     void appendCostObject(const QString &codigo);
     void focusAfterSearch(QWidget *field);
