@@ -33,6 +33,8 @@ bool PdfExporter::exportToFile(PageSource &source, const QString &fileName, cons
 
     QPdfWriter writer(&file);
     writer.setCreator(QCoreApplication::applicationName());
+    // The title a PDF reader shows: the report's name and period, as on a printed PDF.
+    writer.setTitle(source.documentName());
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageSize(QPageSize(source.pageSizeMm(0), QPageSize::Millimeter));
 

@@ -9,6 +9,7 @@ struct PdfInfo
 {
     int pages = -1;
     QString pageSize;
+    QString title;
 
     static QString textOf(const QString &path)
     {
@@ -31,6 +32,9 @@ struct PdfInfo
         const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([^\\n]+)")).match(out);
         if (size.hasMatch())
             info.pageSize = size.captured(1).trimmed();
+        const auto title = QRegularExpression(QStringLiteral("Title:\\s+([^\\n]+)")).match(out);
+        if (title.hasMatch())
+            info.title = title.captured(1).trimmed();
         return info;
     }
 };

@@ -1,6 +1,7 @@
 #include "FakePageSource.h"
 #include "PdfInfo.h"
 #include "support/TempDir.h"
+#include "framework/preview/ExportFileName.h"
 #include "framework/preview/ReportPrinter.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ TEST(ReportPrinterFile, NamedAfterTheReportInAFolderThatExists)
     TempDir home;
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
+    preview::ExportFileName::remember(home.file(QStringLiteral("sumiu/x.pdf"))); // no folder to go back to
     FakePageSource source(2);
     ReportPrinter printer;
     QString offered;

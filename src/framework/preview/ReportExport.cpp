@@ -1,13 +1,12 @@
 #include "ReportExport.h"
 
+#include "ExportFileName.h"
 #include "ReportProgress.h"
 #include "reportengine/PdfExporter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -34,7 +33,7 @@ QString showExportDialog(const QStringList &filters, QString *chosenFilter, cons
 }
 
 ReportExport::ReportExport()
-    : m_fileStep(showExportDialog), m_suggestedName(QStringLiteral("relatorio"))
+    : m_fileStep(showExportDialog)
 {
 }
 
@@ -53,12 +52,9 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
     for (const ExportFormat &f : formats)
         filters.append(f.filter);
     QString chosenFilter = filters.first();
-    // A bare name lies in the documents folder, or in the home folder where there is none.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString suggested = QFileInfo(m_suggestedName).isRelative() ? QDir(folder).filePath(m_suggestedName)
-                                                                      : m_suggestedName;
+    // Named as printing names it, with the suffix of the kind offered first (the dialog swaps the
+    // suffix when the user picks another kind).
+    const QString suggested = ExportFileName::suggestedForUser(pages.documentName(), formats.first().suffix);
     QString fileName = m_fileStep(filters, &chosenFilter, suggested, parent);
     if (fileName.isEmpty())
         return {};
@@ -75,8 +71,10 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
 
     ReportProgress progress(parent, format->progressLabel, 0, m_progressDelayMs);
     QString error;
-    if (format->write(fileName, progress.callback(), &error))
+    if (format->write(fileName, progress.callback(), &error)) {
+        ExportFileName::remember(fileName);
         return fileName;
+    }
     if (progress.wasCancelled())
         return {};
     throw std::runtime_error(error.toStdString());

@@ -6,8 +6,9 @@
 
 namespace preview {
 
-// Saves the report on screen as a file: asks for the name and kind, adds the kind's suffix when the
-// name lacks one, and writes it with the progress window and its cancel. The report run supplies
+// Saves the report on screen as a file: asks for the name and kind (offering the report's document
+// name by the rule printing uses, ExportFileName), adds the kind's suffix when the name lacks one,
+// writes it with the progress window and its cancel, and remembers its folder for the next time. The report run supplies
 // the kinds it can write; without them only the pages as PDF are offered.
 class ReportExport
 {
@@ -17,8 +18,6 @@ public:
     void setFormats(QVector<ExportFormat> formats) { m_formats = std::move(formats); }
     const QVector<ExportFormat> &formats() const { return m_formats; }
     void setFileStep(ExportFileStep step) { m_fileStep = std::move(step); }
-    // The name the dialog offers; a bare name lies in the documents folder.
-    void setSuggestedName(const QString &name) { m_suggestedName = name; }
     void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
 
     // Returns the file written; empty when the user cancelled the dialog or the run. Throws, with
@@ -31,7 +30,6 @@ public:
 private:
     QVector<ExportFormat> m_formats;
     ExportFileStep m_fileStep;
-    QString m_suggestedName;
     int m_progressDelayMs = 400;
 };
 

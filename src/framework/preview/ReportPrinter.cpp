@@ -1,15 +1,14 @@
 #include "ReportPrinter.h"
 
+#include "ExportFileName.h"
 #include "ReportProgress.h"
 #include "reportengine/PageSource.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <stdexcept>
@@ -47,23 +46,11 @@ ReportPrinter::ReportPrinter()
 {
 }
 
-QString ReportPrinter::suggestedFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-}
-
 QString ReportPrinter::suggestedFileFor(const report::PageSource &source) const
 {
     if (!m_suggestedFileName.isEmpty())
         return m_suggestedFileName;
-    QString name = source.documentName();
-    // A name is one path component: a separator in it would point into another folder.
-    name.replace(u'/', u'-');
-    name.replace(u'\\', u'-');
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("Relatorio");
-    return QDir(suggestedFolder()).filePath(name + QStringLiteral(".pdf"));
+    return ExportFileName::suggestedForUser(source.documentName(), QStringLiteral("pdf"));
 }
 
 bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int currentPage)

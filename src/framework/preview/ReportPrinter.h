@@ -26,10 +26,8 @@ public:
     // The file offered when printing to a file, in place of the one named after the report.
     void setSuggestedFileName(const QString &path) { m_suggestedFileName = path; }
     // The file offered for `source`: the one set above, else the report's document name (or
-    // "Relatorio") with ".pdf" in the suggested folder.
+    // "Relatorio") with ".pdf", in the folder the export's rule picks (ExportFileName).
     QString suggestedFileFor(const report::PageSource &source) const;
-    // The documents folder when it exists, else the home folder: a file offered there can be written.
-    static QString suggestedFolder();
     // How long a run goes before its progress window appears.
     void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
 
