@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "GridFooter.h"
+#include "InconsistencyListHeader.h"
 #include "InconsistenciaTableModel.h"
 
 #include "dataaccess/Query.h"
@@ -13,6 +14,7 @@
 #include "shared/U_TALVO.h"
 
 #include <QHeaderView>
+#include <QStringList>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,10 +130,31 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     // The base window's creation step ran in its constructor.
-    sEmpresaContabil = GetNomeEmpresa(GetEmpresa());
-    const QString formato = QStringLiteral("dd/MM/yyyy");
-    const QString inicio = GetDataServidor().date().toString(formato);
-    sPeriodoContabil = inicio + QStringLiteral(" a ") + GetDataServidor().date().toString(formato);
+    fillLabels();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::fillLabels()
+{
+    // The list heads itself with what it lists: the companies of its rows and the dates they span.
+    const InconsistencyListHeader header = InconsistencyListHeader::of(*m_rows);
+    if (header.empresas.isEmpty() || !header.primeira.isValid()) {
+        // Nothing listed: the session's company and the server's today, as before any row.
+        sEmpresaContabil = GetNomeEmpresa(GetEmpresa());
+        const QDate inicio = GetDataServidor().date();
+        const QDate fim = GetDataServidor().date();
+        sPeriodoContabil = InconsistencyListHeader::periodo(inicio, fim);
+        m_relatorio->setDocumentName(InconsistencyListHeader::nomeDocumento(inicio, fim));
+        return;
+    }
+    QStringList nomes;
+    for (const qint64 empresa : header.empresas) {
+        const QString nome = GetNomeEmpresa(double(empresa));
+        // A company without a row of its own is still named, by its code.
+        nomes << (nome.isEmpty() ? QString::number(empresa) : nome);
+    }
+    sEmpresaContabil = nomes.join(QStringLiteral(", "));
+    sPeriodoContabil = InconsistencyListHeader::periodo(header.primeira, header.ultima);
+    m_relatorio->setDocumentName(InconsistencyListHeader::nomeDocumento(header.primeira, header.ultima));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow()
@@ -149,5 +172,6 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
 {
     // The rows may have been read again since the list was last produced.
     m_relatorio->setRowSource(m_rows);
+    fillLabels();
     m_printer.print(*m_relatorio, this);
 }

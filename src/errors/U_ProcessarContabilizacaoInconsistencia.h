@@ -21,8 +21,8 @@ class RowSource;
 }
 
 // Lists the accounting inconsistencies the server recorded after refusing an operation with the
-// "CTB_ONLINE" signal, and prints them. Building the window opens the inconsistency query and reads
-// the company and period labels of the printed list from the server. The error handler creates it,
+// "CTB_ONLINE" signal, and prints them. Building the window opens the inconsistency query; the printed
+// list is headed by the companies and dates of its rows and named after them. The error handler creates it,
 // shows it when there is something to show, and releases it.
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 {
@@ -54,6 +54,8 @@ protected:
 
 private:
     void buildGrid();
+    // The company and period labels and the document's name, from the rows listed.
+    void fillLabels();
     void updateFooter();
 
     InconsistenciaTableModel *m_model;

@@ -16,15 +16,6 @@ db::Query &prepare(db::Query &q, const QStringList &lines)
     return q;
 }
 
-// Only a to z become capitals: accented letters keep their case, as the server's own UPPER did not.
-QString asciiUpper(QString text)
-{
-    for (QChar &c : text)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
-
 QString numberText(double v)
 {
     QString text = QString::number(v, 'f', 10);
@@ -67,7 +58,8 @@ QString GetNomeEmpresa(double codigoEmpresa)
     prepare(q, {QStringLiteral("select RAZAO_SOCIAL NOME from TALVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
-    return q.isEmpty() ? QString() : asciiUpper(q.fieldByName(QStringLiteral("NOME")).asString());
+    // Every letter in capitals, accented ones too ("METALÚRGICA VALE DO AÇO").
+    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NOME")).asString().toUpper();
 }
 
 std::optional<QImage> GetLogotipoEmpresa()

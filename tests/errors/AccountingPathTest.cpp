@@ -45,7 +45,6 @@ struct AccountingPathTest : ErrorsFixture
         };
     }
     void signalOnline() { dialog->Translate(nullptr, failure(ctbOnline)); }
-    QString today() const { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 };
 
 } // namespace
@@ -58,10 +57,10 @@ TEST_F(AccountingPathTest, RecordsShowsReleasesAndClearsInTheServersOrder)
     pend(3, QStringLiteral("08/01/2026"), QStringLiteral("Nota de entrada"), QStringLiteral("Sem centro de custo"));
     signalOnline();
 
-    EXPECT_EQ(statements, (QStringList{statement::recording, statement::inconsistencies, statement::empresa,
-                                       statement::nomeEmpresa(3), statement::dataServidor, statement::dataServidor,
+    // The list is headed by the company and the dates of its rows.
+    EXPECT_EQ(statements, (QStringList{statement::recording, statement::inconsistencies, statement::nomeEmpresa(3),
                                        statement::inconsistencies, statement::clearing}));
-    EXPECT_EQ(modals, QStringList{QStringLiteral("viewer 2 Total:2 | CONSTRUTORA LITORAL SUL LTDA | %1 a %1").arg(today())});
+    EXPECT_EQ(modals, QStringList{QStringLiteral("viewer 2 Total:2 | CONSTRUTORA LITORAL SUL LTDA | 08/01/2026 a 14/01/2026")});
     // The viewer is released once pending events are handled; the server's state is cleared.
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     flushDeferredDeletes();
@@ -87,8 +86,7 @@ TEST_F(AccountingPathTest, FailureAtEachStepIsShownAndClearsWhenTheViewerWasReac
     const Case cases[] = {
         {statement::recording, 1, false, false},       // nothing recorded, nothing to clear
         {statement::inconsistencies, 1, false, true},  // building the viewer
-        {statement::empresa, 1, false, true},          // its labels
-        {statement::dataServidor, 2, false, true},
+        {QStringLiteral("select RAZAO_SOCIAL NOME"), 1, false, true}, // its labels
         {statement::inconsistencies, 2, false, true},  // reopening
         {statement::clearing, 1, true, false},         // the clearing itself
     };
@@ -106,7 +104,7 @@ TEST_F(AccountingPathTest, FailureAtEachStepIsShownAndClearsWhenTheViewerWasReac
         EXPECT_EQ(statements.endsWith(statement::clearing), c.cleared || c.failing == statement::clearing) << name;
         QStringList expected;
         if (c.viewerShown)
-            expected << QStringLiteral("viewer 1 Total:1 | <Todas> | %1 a %1").arg(today());
+            expected << QStringLiteral("viewer 1 Total:1 | 1 | 08/01/2026 a 08/01/2026");
         // The user learns what happened: the ctbOnline's own text, as the server could not handle it.
         expected << QStringLiteral("erro: ") + ctbOnline;
         EXPECT_EQ(modals, expected) << name;

@@ -1,10 +1,13 @@
 #include "ErrorsFixture.h"
 
 #include "errors/GridFooter.h"
+#include "errors/InconsistencyListHeader.h"
+#include "reportengine/VectorRowSource.h"
 #include "reportengine/BandReport.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPrinter>
 #include <QTableView>
@@ -90,15 +93,21 @@ TEST_F(ViewerTest, PrintedListFromTheSameRowsWithTheWholeDescriptionWrapped)
     exec(QStringLiteral("INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO VALUES (1, '2026-01-08 00:00:00', '530', "
                         "'Nota de entrada', '000530', '%1')").arg(longDescription));
     record(120);
+    exec(QStringLiteral("INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Metalúrgica Vale do Aço Ltda')"));
     TF_ProcessarContabilizacaoInconsistencia viewer;
     const QString pdf = dir.file(QStringLiteral("inconsistencias.pdf"));
-    viewer.printer().setDialogStep([&](QPrinter &printer, const preview::PrintOffer &, QWidget *) {
+    QString offered;
+    viewer.printer().setDialogStep([&](QPrinter &printer, const preview::PrintOffer &offer, QWidget *) {
         EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat); // print to a PDF file is offered
+        offered = offer.suggestedFile;
         printer.setOutputFileName(pdf);
         return true;
     });
     viewer.B_Imprime->click();
     ASSERT_TRUE(QFile::exists(pdf));
+    // Named after what it is and when, by the rule the report's files follow.
+    EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("Inconsistências Contábeis 01-2026.pdf"));
+    EXPECT_EQ(viewer.Relatorio().documentName(), QStringLiteral("Inconsistências Contábeis 01-2026"));
 
     const report::PageDisplayList &list = viewer.Relatorio().displayList();
     ASSERT_GE(list.pages.size(), 2);
@@ -106,8 +115,9 @@ TEST_F(ViewerTest, PrintedListFromTheSameRowsWithTheWholeDescriptionWrapped)
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     for (const report::DisplayPage &page : list.pages) {
         EXPECT_EQ(textsOfSource(page, QStringLiteral("title")), QStringList{"Relação Inconsistências Contabilização"});
-        EXPECT_EQ(textsOfSource(page, QStringLiteral("pplbEmpresa")), QStringList{"<Todas>"});
-        EXPECT_EQ(textsOfSource(page, QStringLiteral("pplbPeriodo")), QStringList{today + " a " + today});
+        // The company and the dates of the rows listed, every letter in capitals.
+        EXPECT_EQ(textsOfSource(page, QStringLiteral("pplbEmpresa")), QStringList{"METALÚRGICA VALE DO AÇO LTDA"});
+        EXPECT_EQ(textsOfSource(page, QStringLiteral("pplbPeriodo")), QStringList{"01/01/2026 a 28/01/2026"});
         for (const char *heading : {"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"})
             EXPECT_EQ(textsOfSource(page, QString::fromUtf8(heading)).size(), 1) << heading;
         EXPECT_EQ(textsOfSource(page, QStringLiteral("Talvo - Sistemas Corporativos - RB")).size(), 1);
@@ -155,4 +165,31 @@ TEST_F(ViewerTest, PrintedListFromTheSameRowsWithTheWholeDescriptionWrapped)
         printed += textsOfSource(page, QStringLiteral("DOCUMENTO"));
     EXPECT_EQ(printed.size(), 121);
     EXPECT_EQ(printed.count(QStringLiteral("000530")), 1);
+}
+
+TEST(InconsistencyListHeader, CompaniesAndDatesOfTheRowsNameTheList)
+{
+    using V = db::Variant;
+    const auto day = [](int d, int m, int y) { return V::fromDate(QDateTime(QDate(y, m, d), QTime(0, 0))); };
+    report::VectorRowSource rows({"CODIGO_EMPRESA", "DATA"});
+    rows.addRow({V::fromInt64(3), day(28, 1, 2026)});
+    rows.addRow({V::fromInt64(1), day(8, 1, 2026)});
+    rows.addRow({V::fromInt64(3), V()});
+    const InconsistencyListHeader header = InconsistencyListHeader::of(rows);
+    EXPECT_EQ(header.empresas, (QList<qint64>{1, 3}));
+    EXPECT_EQ(InconsistencyListHeader::periodo(header.primeira, header.ultima), "08/01/2026 a 28/01/2026");
+
+    struct Case
+    {
+        QDate primeira, ultima;
+        const char *nome;
+    };
+    const Case cases[] = {
+        {QDate(2026, 1, 8), QDate(2026, 1, 28), "Inconsistências Contábeis 01-2026"},
+        {QDate(2026, 1, 8), QDate(2026, 1, 8), "Inconsistências Contábeis 01-2026"},
+        {QDate(2025, 12, 30), QDate(2026, 1, 2), "Inconsistências Contábeis 12-2025 a 01-2026"},
+        {QDate(2025, 1, 5), QDate(2026, 1, 5), "Inconsistências Contábeis 01-2025 a 01-2026"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(InconsistencyListHeader::nomeDocumento(c.primeira, c.ultima), QString::fromUtf8(c.nome));
 }

@@ -42,9 +42,9 @@ struct SharedRoutines : ServerDbFixture
 
 } // namespace
 
-TEST_F(SharedRoutines, CompanyNameCapitalisesOnlyPlainLetters)
+TEST_F(SharedRoutines, CompanyNameCapitalisesEveryLetter)
 {
-    EXPECT_EQ(GetNomeEmpresa(1), QStringLiteral("USINA AçúCAR E ÁLCOOL SãO JOãO LTDA"));
+    EXPECT_EQ(GetNomeEmpresa(1), QStringLiteral("USINA AÇÚCAR E ÁLCOOL SÃO JOÃO LTDA"));
     EXPECT_EQ(GetNomeEmpresa(2), QString());
     EXPECT_EQ(GetNomeEmpresa(99), QString());
     database.close(); // "all companies" must not need the database
