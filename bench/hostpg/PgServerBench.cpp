@@ -87,6 +87,23 @@ void stage(const QString &alias, const QList<int> &objects)
     }
 }
 
+// The server's plan of a report text as it ran, with its timings and buffers, for the next reader
+// to see where the time goes.
+void explainReport(const QString &alias, const Report &report)
+{
+    db::Query q;
+    q.setDatabaseName(alias);
+    QStringList lines = report::QueryText::lines(report.text);
+    lines.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS)"));
+    q.setSql(lines);
+    bindReportParams(q, {.from = report.period.from, .to = report.period.to, .todosObjetos = 1.0});
+    q.open();
+    std::printf("\nEXPLAIN (ANALYZE, BUFFERS) %s, %s:\n", qPrintable(report.text), qPrintable(report.period.name));
+    for (q.first(); !q.eof(); q.next())
+        std::printf("  %s\n", qPrintable(q.field(0).asString()));
+    std::fflush(stdout);
+}
+
 QString scalar(const QString &alias, const QString &sql)
 {
     db::Query q;
@@ -179,6 +196,7 @@ int main(int argc, char **argv)
         std::printf("\n%-26s %-20s %12s %12s %8s %s\n", "text", "period", "SQLite (s)", "PostgreSQL (s)", "rows",
                     "same rows");
         compare(month);
+        explainReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month});
         // 2. Concurrent clients, each with its own list of the login's cost objects.
         QList<int> objects;
         {

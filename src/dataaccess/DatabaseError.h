@@ -7,16 +7,21 @@
 namespace db {
 
 // Every failure reported by the database (or by this layer on its behalf) carries the
-// database's own message, unchanged, so that the server can translate it for the user.
+// database's own message, unchanged, so that the server can translate it for the user. A server
+// that classifies its failures (PostgreSQL's SQLSTATE) gives the class too: the translation keys on
+// it rather than on the English wording.
 class DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DatabaseError(const QString &message, const QString &sqlState = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState) {}
     QString message() const { return m_message; }
+    // Five characters ("57014"), empty when the failure does not come from such a server.
+    QString sqlState() const { return m_sqlState; }
 
 private:
     QString m_message;
+    QString m_sqlState;
 };
 
 } // namespace db

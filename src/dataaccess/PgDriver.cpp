@@ -1,8 +1,12 @@
 #include "PgDriver.h"
 
+#include "ConnectionLost.h"
 #include "DatabaseError.h"
+#include "PgTypedText.h"
+#include "PgWait.h"
 #include "Query.h"
 #include "SqlToken.h"
+#include "StatementCancelled.h"
 
 #include <libpq-fe.h>
 
@@ -186,48 +190,185 @@ QVector<NumberedStatement> numberedStatements(const QString &sql)
     return out;
 }
 
-void run(PGconn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result)
+namespace {
+
+// What a statement's parameters are sent as: types, texts and pointers to them (null for NULL).
+struct Bindings
 {
-    if (PQstatus(connection) != CONNECTION_OK)
-        throw DatabaseError(serverMessage(connection, nullptr));
-    for (const NumberedStatement &statement : numberedStatements(sql)) {
-        const int count = int(statement.parameterNames.size());
-        QVector<unsigned> types(count);
-        QVector<QByteArray> values(count);
-        QVector<const char *> pointers(count, nullptr);
-        for (int i = 0; i < count; ++i) {
-            const Param *p = findParam(params, statement.parameterNames[i]);
-            if (!p || !p->isBound())
-                throw DatabaseError(QStringLiteral("Nem todas as variáveis foram associadas: falta o valor de '%1'.")
-                                        .arg(statement.parameterNames[i]));
-            types[i] = typeOf(*p);
-            if (!p->value().isNull()) {
-                values[i] = p->value().toString().toUtf8();
-                pointers[i] = values[i].constData();
-            }
-        }
-        const QByteArray text = statement.text.toUtf8();
-        Result r(PQexecParams(connection, text.constData(), count, types.constData(), pointers.constData(), nullptr,
-                              nullptr, 0));
-        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw DatabaseError(serverMessage(connection, r.get()));
-        const int columns = PQnfields(r.get());
-        if (!fetchRows || columns == 0)
-            continue;
-        QStringList names;
-        const QHash<QString, QString> spelling = spellingsOf(statement.text);
-        for (int c = 0; c < columns; ++c)
-            names << columnName(PQfname(r.get(), c), spelling);
-        result.setColumns(names);
-        const int rows = PQntuples(r.get());
-        for (int row = 0; row < rows; ++row) {
-            result.beginRow();
-            for (int c = 0; c < columns; ++c)
-                appendCell(result, r.get(), row, c);
-            result.endRow();
+    QVector<unsigned> types;
+    QVector<QByteArray> values;
+    QVector<const char *> pointers;
+    bool typedByServer = false; // some text is left for the server to type
+};
+
+Bindings bindingsOf(const NumberedStatement &statement, const QVector<Param> &params)
+{
+    const int count = int(statement.parameterNames.size());
+    Bindings b{QVector<unsigned>(count), QVector<QByteArray>(count), QVector<const char *>(count, nullptr)};
+    for (int i = 0; i < count; ++i) {
+        const Param *p = findParam(params, statement.parameterNames[i]);
+        if (!p || !p->isBound())
+            throw DatabaseError(QStringLiteral("Nem todas as variáveis foram associadas: falta o valor de '%1'.")
+                                    .arg(statement.parameterNames[i]));
+        b.types[i] = typeOf(*p);
+        if (!p->value().isNull()) {
+            b.values[i] = p->value().toString().toUtf8();
+            b.pointers[i] = b.values[i].constData();
+            b.typedByServer = b.typedByServer || b.types[i] == 0;
         }
     }
+    return b;
+}
+
+bool connectionBroken(PGconn *connection, const QString &sqlState)
+{
+    // Class 08 (connection exception) and the server's shutdowns end the session whatever libpq has
+    // noticed yet.
+    return PQstatus(connection) != CONNECTION_OK || sqlState.startsWith(QLatin1String("08"))
+           || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
+           || sqlState == QLatin1String("57P03");
+}
+
+// Every result of what was sent, read as the server gives them: the first failure, or the last result.
+Result collect(PGconn *connection, StatementWait &wait)
+{
+    Result kept;
+    bool failed = false;
+    for (;;) {
+        wait.untilReady(); // a broken connection still hands out its failure below
+        Result r(PQgetResult(connection));
+        if (!r)
+            break;
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (failed)
+            continue;
+        failed = status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
+        kept = std::move(r);
+        if (PQstatus(connection) == CONNECTION_BAD)
+            break;
+    }
+    return kept;
+}
+
+[[noreturn]] void fail(PGconn *connection, const PGresult *result, bool cancelled)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString sqlState = state ? QString::fromLatin1(state) : QString();
+    if (connectionBroken(connection, sqlState))
+        throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed(), sqlState);
+    if (cancelled)
+        throw StatementCancelled();
+    throw DatabaseError(serverMessage(connection, result), sqlState);
+}
+
+Result checked(PGconn *connection, Result r, const StatementWait &wait)
+{
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        fail(connection, r.get(), wait.cancelled());
+    if (wait.cancelled())
+        throw StatementCancelled(); // the answer came before the cancel: the caller still asked to stop
+    return r;
+}
+
+// Texts the server types by where they stand in a query: the statement is described first, and a
+// text that the type found cannot read goes as NULL (see readableAs).
+Result runTypedByServer(PGconn *connection, const QByteArray &text, Bindings &b, StatementWait &wait)
+{
+    const int count = int(b.types.size());
+    if (!PQsendPrepare(connection, "", text.constData(), count, b.types.constData()))
+        fail(connection, nullptr, false);
+    checked(connection, collect(connection, wait), wait);
+    if (!PQsendDescribePrepared(connection, ""))
+        fail(connection, nullptr, false);
+    const Result described = checked(connection, collect(connection, wait), wait);
+    for (int i = 0; i < count && i < PQnparams(described.get()); ++i)
+        if (b.pointers[i] && b.types[i] == 0 && !readableAs(PQparamtype(described.get(), i), b.values[i]))
+            b.pointers[i] = nullptr;
+    if (!PQsendQueryPrepared(connection, "", count, b.pointers.constData(), nullptr, nullptr, 0))
+        fail(connection, nullptr, false);
+    return checked(connection, collect(connection, wait), wait);
+}
+
+// Only a query compares typed texts quietly: a statement that writes still refuses a value the
+// column cannot hold, rather than storing nothing in its place.
+bool isQuery(const QString &statement)
+{
+    for (const SqlToken &t : tokenizeSql(statement)) {
+        if (t.isBlank() || t.isSymbol(QLatin1Char('(')))
+            continue;
+        return t.isWord("SELECT") || t.isWord("WITH");
+    }
+    return false;
+}
+
+Result runStatement(PGconn *connection, const NumberedStatement &statement, const QVector<Param> &params,
+                    StatementWait &wait)
+{
+    Bindings b = bindingsOf(statement, params);
+    const QByteArray text = statement.text.toUtf8();
+    if (b.typedByServer && isQuery(statement.text))
+        return runTypedByServer(connection, text, b, wait);
+    if (!PQsendQueryParams(connection, text.constData(), int(b.types.size()), b.types.constData(),
+                           b.pointers.constData(), nullptr, nullptr, 0))
+        fail(connection, nullptr, false);
+    return checked(connection, collect(connection, wait), wait);
+}
+
+void runPlain(PGconn *connection, const char *sql)
+{
+    Result r(PQexec(connection, sql));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK)
+        fail(connection, r.get(), false);
+}
+
+void readRows(const NumberedStatement &statement, const PGresult *r, ResultSet &result)
+{
+    const int columns = PQnfields(r);
+    QStringList names;
+    const QHash<QString, QString> spelling = spellingsOf(statement.text);
+    for (int c = 0; c < columns; ++c)
+        names << columnName(PQfname(r, c), spelling);
+    result.setColumns(names);
+    const int rows = PQntuples(r);
+    for (int row = 0; row < rows; ++row) {
+        result.beginRow();
+        for (int c = 0; c < columns; ++c)
+            appendCell(result, r, row, c);
+        result.endRow();
+    }
+}
+
+} // namespace
+
+void run(PGconn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
+         StatementProgress *progress)
+{
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    const QVector<NumberedStatement> statements = numberedStatements(sql);
+    // Inside a transaction of the host's, a failed or cancelled statement would leave it aborted: the
+    // run is kept within a savepoint and undone alone.
+    const bool inHostTransaction = PQtransactionStatus(connection) == PQTRANS_INTRANS;
+    if (inHostTransaction)
+        runPlain(connection, "SAVEPOINT talvo_comando");
+    try {
+        StatementWait wait(connection, progress);
+        for (const NumberedStatement &statement : statements) {
+            const Result r = runStatement(connection, statement, params, wait);
+            if (fetchRows && PQnfields(r.get()) > 0)
+                readRows(statement, r.get(), result);
+        }
+    } catch (const ConnectionLost &) {
+        throw;
+    } catch (...) {
+        if (inHostTransaction && PQstatus(connection) == CONNECTION_OK)
+            PQclear(PQexec(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando"));
+        throw;
+    }
+    if (inHostTransaction)
+        runPlain(connection, "RELEASE SAVEPOINT talvo_comando");
 }
 
 QSet<QString> routineNames(PGconn *connection)

@@ -12,6 +12,7 @@ struct pg_conn;
 namespace db {
 
 class Param;
+class StatementProgress;
 
 // The PostgreSQL side of the data access layer, over libpq. Queries reach it with their text already
 // in the server's dialect (SqlDialect::toPostgres), still with named parameters.
@@ -29,10 +30,13 @@ struct NumberedStatement
 // parameters. Blank statements are dropped.
 QVector<NumberedStatement> numberedStatements(const QString &sql);
 
-// Runs the statements in order, each bound with PQexecParams (types from the parameters' data
-// types, text left for the server to infer), and fills `result` with the last result's rows when
-// `fetchRows`. Throws DatabaseError with the server's own message.
-void run(pg_conn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result);
+// Runs the statements in order, each sent asynchronously with its parameters (types from the
+// parameters' data types, text left for the server to infer), and fills `result` with the last
+// result's rows when `fetchRows`. While the server works, `progress` (may be null) is told a few
+// times a second and may stop the statement (StatementCancelled). Throws DatabaseError with the
+// server's own message and SQLSTATE, ConnectionLost when the connection is broken.
+void run(pg_conn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
+         StatementProgress *progress = nullptr);
 
 // The server's routines outside the system catalogs, as "SCHEMA.NAME" in upper case.
 QSet<QString> routineNames(pg_conn *connection);

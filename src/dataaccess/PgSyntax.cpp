@@ -259,4 +259,65 @@ void nameSubqueries(QVector<SqlToken> &t)
     }
 }
 
+namespace {
+
+// Where the column of "x LIKE" (or "x NOT LIKE") begins in `out`, or -1 when the operand is not a
+// plain column (a call or a parenthesized expression is left as it is).
+int likeOperandStart(const QVector<SqlToken> &out, int &end)
+{
+    end = prevSignificant(out, out.size() - 1);
+    if (end >= 0 && out[end].isWord("NOT"))
+        end = prevSignificant(out, end - 1);
+    if (end < 0 || !(out[end].kind == Kind::QuotedName || out[end].kind == Kind::Word))
+        return -1;
+    int start = end;
+    for (;;) {
+        const int dot = prevSignificant(out, start - 1);
+        if (dot < 0 || !out[dot].isSymbol(QLatin1Char('.')))
+            break;
+        const int owner = prevSignificant(out, dot - 1);
+        if (owner < 0 || !(out[owner].kind == Kind::QuotedName || out[owner].kind == Kind::Word))
+            break;
+        start = owner;
+    }
+    return start;
+}
+
+} // namespace
+
+void castTextComparisons(QVector<SqlToken> &t)
+{
+    QVector<SqlToken> out;
+    out.reserve(t.size());
+    for (int i = 0; i < t.size(); ++i) {
+        if ((t[i].isWord("UPPER") || t[i].isWord("LOWER")) && !afterDot(t, i)) {
+            const int open = nextSignificant(t, i + 1);
+            const int close = open >= 0 && t[open].isSymbol(QLatin1Char('(')) ? closingParen(t, open) : -1;
+            QVector<QVector<SqlToken>> args = close >= 0 ? arguments(t, open, close) : QVector<QVector<SqlToken>>();
+            if (args.size() == 1) {
+                castTextComparisons(args[0]);
+                // As tokens, so that a LIKE after the call sees its closing parenthesis.
+                out << t[i];
+                out += tokenizeSql(QStringLiteral("(CAST("));
+                out += args[0];
+                out += tokenizeSql(QStringLiteral(" AS TEXT))"));
+                i = close;
+                continue;
+            }
+        }
+        if (t[i].isWord("LIKE")) {
+            int end = -1;
+            const int start = likeOperandStart(out, end);
+            if (start >= 0) {
+                out.insert(end + 1, symbol(")"));
+                out.insert(end + 1, word(QStringLiteral(" AS TEXT")));
+                out.insert(start, symbol("("));
+                out.insert(start, word(QStringLiteral("CAST")));
+            }
+        }
+        out << t[i];
+    }
+    t = out;
+}
+
 } // namespace db::pgsyntax

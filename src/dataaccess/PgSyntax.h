@@ -24,6 +24,9 @@ void rewriteRealCasts(QVector<SqlToken> &t);
 // DATE(x) -> CAST(x AS DATE); DATE(x, '+N day') -> (CAST(x AS DATE) + N);
 // DECODE(e, s1, r1, ..., d) -> CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1 ... ELSE d END.
 void rewriteFunctionForms(QVector<SqlToken> &t);
+// Upper(x) -> upper(CAST(x AS TEXT)), and a column before LIKE cast the same way: Oracle (and
+// SQLite) read a number or a date as its text there, PostgreSQL has no such forms for them.
+void castTextComparisons(QVector<SqlToken> &t);
 // "FROM (SELECT ...)" without a name gets one, which the server requires.
 void nameSubqueries(QVector<SqlToken> &t);
 

@@ -252,7 +252,8 @@ void Query::run(bool fetchRows)
     d.beforeStatement(*this);
     if (connection.driver() == Driver::PostgreSql) {
         ResultSet result;
-        pg::run(connection.postgres(), SqlDialect::toPostgres(sqlText(), d.routineNames()), m_params, fetchRows, result);
+        pg::run(connection.postgres(), SqlDialect::toPostgres(sqlText(), d.routineNames()), m_params, fetchRows, result,
+                d.statementProgress());
         m_result = std::move(result);
         return;
     }

@@ -182,6 +182,7 @@ QString SqlDialect::toPostgres(const QString &oracleSql, const QSet<QString> &ro
     pgsyntax::rewriteCrossJoinWithCondition(t);
     pgsyntax::rewriteRealCasts(t);
     pgsyntax::rewriteFunctionForms(t);
+    pgsyntax::castTextComparisons(t);
     pgsyntax::nameSubqueries(t);
     return joinTokens(t);
 }

@@ -6,6 +6,7 @@
 #include "TechnicalInfoText.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "dataaccess/ConnectionLost.h"
 #include "dataaccess/Query.h"
 
 #include <QAction>
@@ -45,6 +46,27 @@ void runBlock(const QString &block)
 QString withoutCarriageReturns(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
+// What the handler needs of a database failure besides its text.
+struct DatabaseFacts
+{
+    QString sqlState;
+    bool connectionLost = false;
+};
+
+DatabaseFacts databaseFacts(const std::exception_ptr &failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const db::ConnectionLost &e) {
+        return {e.sqlState(), true};
+    } catch (const db::DatabaseError &e) {
+        return {e.sqlState(), false};
+    } catch (...) {
+    }
+    return {};
 }
 
 } // namespace
@@ -154,7 +176,10 @@ void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
             return;
         }
         sMensagemTecnica = message;
-        Memo1->setPlainText(translated(message));
+        const DatabaseFacts facts = databaseFacts(failure);
+        // The server is gone: its translation cannot be asked for, the library says it in its words.
+        Memo1->setPlainText(facts.connectionLost ? db::ConnectionLost::userText()
+                                                 : translated(message, facts.sqlState));
     } catch (...) {
         // The server could not translate (or record) it: the user still sees what happened, in the
         // server's own words.
@@ -167,9 +192,9 @@ void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
     }
 }
 
-QString TF_Erro::translated(const QString &message)
+QString TF_Erro::translated(const QString &message, const QString &sqlState)
 {
-    return withoutCarriageReturns(serverErrorText(message));
+    return withoutCarriageReturns(serverErrorText(message, sqlState));
 }
 
 void TF_Erro::processAccountingInconsistencies()

@@ -18,7 +18,9 @@ class QToolButton;
 // A failure whose message carries "CTB_ONLINE" is the server refusing an operation for pending
 // accounting: the server records the inconsistencies, the viewer lists them (when there are any)
 // and the server's inconsistency state is cleared whatever happened. Any other failure is translated
-// by the server into the user's words and shown here, with the untranslated text kept for copying.
+// by the server into the user's words (by its SQLSTATE when it has one) and shown here, with the
+// untranslated text kept for copying; a broken connection (db::ConnectionLost) is told in the
+// library's own words without asking the server.
 // When the handler's own server work fails (typically because the failure being reported is a lost
 // or locked connection), the dialog still comes up with the untranslated text: the user always
 // learns what happened, and nothing ever leaves the handler.
@@ -54,7 +56,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString translated(const QString &message);
+    QString translated(const QString &message, const QString &sqlState);
     void processAccountingInconsistencies();
     void showMessage();
 };

@@ -517,6 +517,8 @@ void registerServerRoutines(sqlite3 *db, SessionContext *context)
         {"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA", 5, valorUltimaEntrada, 0},
         {"TALVO_MAT.CUSTO_MEDIO", 3, custoMedio, 0},
         {"TALVO.PKG_ERRO.MENSAGEM_ERRO", 1, mensagemErro, 0},
+        // With a server's failure class as well, which SQLite never gives: the message alone counts.
+        {"TALVO.PKG_ERRO.MENSAGEM_ERRO", 2, mensagemErro, 0},
         {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA", 6, registraInconsistencia, 0},
         {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, gravaInconsistencia, 0},
         {"TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, zeraInconsistencia, 0},

@@ -1,5 +1,7 @@
 #include "PgHostDatabase.h"
 
+#include "ConnInfoSecrets.h"
+
 #include "PgExec.h"
 
 #include "hostdb/HostDatabase.h"
@@ -28,10 +30,13 @@ QByteArray script(const char *name)
 
 pg_conn *connect(const QString &conninfo)
 {
+    if (!readableConnInfo(conninfo))
+        throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: a cadeia de conexão "
+                                                 "(conninfo) não pôde ser lida; verifique a configuração."));
     pg_conn *c = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(c) != CONNECTION_OK) {
-        // The conninfo may hold a password: only the server's answer is reported.
-        const QString message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        // The conninfo may hold a password, and libpq may quote a piece of a conninfo it cannot read.
+        const QString message = withoutSecrets(QString::fromUtf8(PQerrorMessage(c)).trimmed(), conninfo);
         PQfinish(c);
         throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: %1").arg(message));
     }

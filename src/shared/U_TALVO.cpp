@@ -128,10 +128,15 @@ QDateTime GetDataServidor()
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
-QString serverErrorText(const QString &message)
+QString serverErrorText(const QString &message, const QString &sqlState)
 {
     db::Query q;
-    prepare(q, {QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    if (sqlState.isEmpty()) {
+        prepare(q, {QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+    } else {
+        prepare(q, {QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1, :2) mensagem from dual")});
+        q.paramByName(QStringLiteral("2")).setAsString(sqlState);
+    }
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     return q.fieldByName(QStringLiteral("mensagem")).asString();

@@ -24,5 +24,5 @@ void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const db::Variant &valor);
 QString LeParametrosSessao();
 // A failure message as the server words it for the user (its error package); throws when the server
-// cannot be asked.
-QString serverErrorText(const QString &message);
+// cannot be asked. A failure that came with its SQLSTATE (PostgreSQL) is translated by that class.
+QString serverErrorText(const QString &message, const QString &sqlState = {});

@@ -2,7 +2,7 @@
 
 #include "PluginExports.h"
 
-#include "dataaccess/DatabaseError.h"
+#include "dataaccess/ConnectionLost.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,6 +33,8 @@ int runStep(const std::function<void()> &step)
     try {
         step();
         return plugin::Ok;
+    } catch (const db::ConnectionLost &) {
+        keepError(db::ConnectionLost::userText().toUtf8().constData());
     } catch (const db::DatabaseError &e) {
         keepError(e.message().toUtf8().constData());
     } catch (const std::exception &e) {

@@ -91,6 +91,12 @@ TEST(SqlDialect, OneSourceTextForBothServers)
         {"SELECT * FROM (select 1 from t) WHERE x = 1", "SELECT * FROM (select 1 from t) WHERE x = 1",
          "SELECT * FROM (select 1 from t) SUBCONSULTA_1 WHERE x = 1"},
         {"SELECT T.* FROM (select 1) T", "SELECT T.* FROM (select 1) T", "SELECT T.* FROM (select 1) T"},
+        // A number or a date read as text where Oracle converts it: case functions and LIKE.
+        {"Upper(\"Código\") LIKE :V", "Upper(\"Código\") LIKE :V", "Upper(CAST(\"Código\" AS TEXT)) LIKE :V"},
+        {"\"Código\" LIKE :V", "\"Código\" LIKE :V", "CAST(\"Código\" AS TEXT) LIKE :V"},
+        {"Lower(M.DATA) = :V", "Lower(M.DATA) = :V", "Lower(CAST(M.DATA AS TEXT)) = :V"},
+        {"M.\"Data\" NOT LIKE :V", "M.\"Data\" NOT LIKE :V", "CAST(M.\"Data\" AS TEXT) NOT LIKE :V"},
+        {"upper(trim(x)) LIKE 'A%'", "upper(trim(x)) LIKE 'A%'", "upper(CAST(trim(x) AS TEXT)) LIKE 'A%'"},
         // Quotes and comments are never rewritten.
         {"select 'DATE(x)', \"SYSDATE\" /* from dual */", "select 'DATE(x)', \"SYSDATE\" /* from dual */",
          "select 'DATE(x)', \"SYSDATE\" /* from dual */"},

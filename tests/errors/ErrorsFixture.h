@@ -2,6 +2,7 @@
 
 #include "support/ServerDbFixture.h"
 
+#include "dataaccess/ConnectionLost.h"
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
 #include "dataaccess/SqlDialect.h"

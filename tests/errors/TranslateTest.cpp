@@ -117,3 +117,72 @@ TEST_F(TranslateTest, ServerThatCannotTranslateStillLetsTheUserSeeTheMessage)
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[2].memo, QStringLiteral("ORA-03113: end-of-file on communication channel"));
 }
+
+TEST_F(TranslateTest, ServerFailuresAreTranslatedByTheirClassAndTheRestStillInPortuguese)
+{
+    struct Case { const char *message; const char *sqlState; const char *onPostgres; };
+    const Case cases[] = {
+        {"canceling statement due to lock timeout", "55P03",
+         "O registro está em uso por outro usuário. Aguarde alguns instantes e tente novamente."},
+        {"could not serialize access due to concurrent update", "40001",
+         "O registro foi alterado por outro usuário. Tente novamente."},
+        {"permission denied for table material", "42501", "Seu usuário não tem privilégio para esta operação."},
+        {"value \"99999999999\" is out of range for type integer", "22003",
+         "Um valor numérico está fora dos limites aceitos pelo banco de dados."},
+        {"cannot execute UPDATE in a read-only transaction", "25006",
+         "O banco de dados está disponível somente para leitura; nada foi gravado. Procure o administrador do sistema."},
+        {"could not extend file \"base/1/2\": No space left on device", "53100",
+         "Não há espaço livre no disco do banco de dados; a operação não foi concluída. Procure o administrador do sistema."},
+        {"operator does not exist: integer ~~ text", "42883",
+         "Uma rotina do servidor não existe ou foi chamada com argumentos errados."},
+        {"column \"x\" is of type integer but expression is of type text", "42804",
+         "O servidor de banco de dados recusou a operação: column \"x\" is of type integer but expression is of type text"},
+    };
+    for (const Case &c : cases) {
+        const QString message = QString::fromUtf8(c.message);
+        shown.clear();
+        dialog->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(message, QString::fromLatin1(c.sqlState))));
+        ASSERT_EQ(shown.size(), 1) << c.message;
+        // SQLite never gives a class: its wording alone counts there.
+        EXPECT_EQ(shown[0].memo.toStdString(), onPostgres() ? std::string(c.onPostgres) : std::string(c.message));
+        EXPECT_EQ(shown[0].tecnica, message);
+    }
+}
+
+TEST_F(TranslateTest, ALostConnectionIsToldWithoutAskingTheServer)
+{
+    const QString original = QStringLiteral("terminating connection due to administrator command\n"
+                                            "server closed the connection unexpectedly");
+    dialog->Translate(nullptr, std::make_exception_ptr(db::ConnectionLost(original, QStringLiteral("57P01"))));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].memo, QStringLiteral("A conexão com o banco de dados foi interrompida. Saia do sistema e entre "
+                                            "novamente."));
+    EXPECT_EQ(shown[0].tecnica, original);
+    EXPECT_TRUE(statements.isEmpty()) << statements.join(u'\n').toStdString();
+}
+
+TEST_F(TranslateTest, ASessionEndedByTheServerReachesTheUserInPortuguese)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "only a server ends a session";
+    PGconn *admin = PQconnectdb(server.location().toUtf8().constData());
+    PGresult *r = PQexec(admin, QByteArray("SELECT pg_terminate_backend(" + QByteArray::number(PQbackendPID(host.postgres()))
+                                           + ")").constData());
+    PQclear(r);
+    PQfinish(admin);
+    // The handler's own statements would fail too: every failure from now on reads the same.
+    for (int i = 0; i < 2; ++i) {
+        try {
+            run(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+            ADD_FAILURE() << "the query ran";
+        } catch (...) {
+            dialog->Translate(nullptr, std::current_exception());
+        }
+    }
+    ASSERT_EQ(shown.size(), 2);
+    for (const Shown &s : shown) {
+        EXPECT_EQ(s.memo, db::ConnectionLost::userText());
+        EXPECT_FALSE(s.tecnica.isEmpty());
+        EXPECT_NE(s.tecnica, s.memo);
+    }
+}

@@ -5,6 +5,7 @@
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
 #include "hostdb/HostDatabase.h"
+#include "hostpg/ConnInfoSecrets.h"
 #include "hostpg/PgDemoData.h"
 #include "hostpg/PgExec.h"
 #include "hostpg/PgHostDatabase.h"
@@ -178,6 +179,73 @@ TEST_F(PgServer, TheLoginChecksThePasswordAndNamesNeither)
         } catch (const hostdb::HostDbError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("ORA-01017: usuário/senha inválidos; logon negado"));
         }
+    }
+}
+
+TEST(PgConnInfo, PasswordsNeverReachAMessage)
+{
+    struct Case { const char *text; const char *conninfo; const char *shown; };
+    const Case cases[] = {
+        {"falhou: host=x password=Segredo123 dbname=y", "", "falhou: host=x password=******** dbname=y"},
+        {"falhou: password = 'com espaço' e mais", "", "falhou: password = ******** e mais"},
+        {"invalid URI: postgresql://ana:Segredo123@servidor/talvo", "",
+         "invalid URI: postgresql://ana:********@servidor/talvo"},
+        {"eco de Segredo123 no texto", "postgres://ana:Segredo123@h/db", "eco de ******** no texto"},
+        {"eco de it's mine", "password='it\\'s mine' host=x", "eco de ********"},
+        {"sem segredo nenhum", "host=x dbname=y", "sem segredo nenhum"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(hostpg::withoutSecrets(QString::fromUtf8(c.text), QString::fromUtf8(c.conninfo)).toStdString(),
+                  c.shown) << c.text;
+}
+
+TEST(PgConnInfo, AFailingConnectionNeverShowsThePassword)
+{
+    if (pgTestConnInfo().isEmpty())
+        GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
+    // A database that does not exist, a conninfo libpq cannot read, a server nobody listens on.
+    const QString conninfos[] = {
+        pgTestConnInfo() + QStringLiteral(" dbname=nao_existe_mesmo password=Segredo123"),
+        pgTestConnInfo() + QStringLiteral(" password=Segredo 123 dbname=x"),
+        QStringLiteral("host=/nao/existe port=1 password=Segredo123"),
+        QStringLiteral("postgresql://ana:Segredo123@/talvo?host=/nao/existe"),
+    };
+    for (const QString &conninfo : conninfos) {
+        try {
+            hostpg::closeSession(hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA")));
+            ADD_FAILURE() << "connected";
+        } catch (const hostdb::HostDbError &e) {
+            EXPECT_FALSE(e.message().contains(QLatin1String("Segredo"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QLatin1String("123"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível conectar"))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(PgServer, FailuresAreTranslatedByTheirSqlState)
+{
+    struct Case { const char *message; const char *sqlState; const char *shown; };
+    const Case cases[] = {
+        {"canceling statement due to lock timeout", "55P03",
+         "O registro está em uso por outro usuário. Aguarde alguns instantes e tente novamente."},
+        {"deadlock detected", "40P01", "Duas operações esperavam uma pela outra; uma delas foi desfeita. Tente novamente."},
+        {"invalid input syntax for type integer: \"x\"", "22P02",
+         "Um valor informado não tem o formato esperado (número ou data)."},
+        // A class known only as a whole.
+        {"could not receive data from server", "08003",
+         "A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente."},
+        {"something new", "XX999", "O servidor de banco de dados recusou a operação: something new"},
+        // An application error keeps its own text; a registered code its registered one.
+        {"ORA-20001: Saldo insuficiente", "P0001", "Saldo insuficiente"},
+        {"ORA-01476: divisor is equal to zero", "P0001", "Divisão por zero no cálculo do relatório."},
+    };
+    for (const Case &c : cases) {
+        db::Query q;
+        q.setSqlText(QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1, :2) mensagem from dual"));
+        q.paramByName(QStringLiteral("1")).setAsString(QString::fromUtf8(c.message));
+        q.paramByName(QStringLiteral("2")).setAsString(QString::fromUtf8(c.sqlState));
+        q.open();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("mensagem")).asString().toStdString(), c.shown) << c.message;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/HostDbFixture.h"
+#include "support/ServerDbFixture.h"
 
 #include "framework/ExceptionRecorder.h"
 #include "lookup/LookupGrid.h"
@@ -18,7 +18,7 @@
 #include <functional>
 
 // Materials and warehouses in a fresh stand-in host database; the lookups run on "Data_Base".
-struct LookupFixture : HostDbFixture
+struct LookupFixture : ServerDbFixture
 {
     LookupFixture()
     {

@@ -227,7 +227,7 @@ TEST_F(PesquisaGlobal5Report, SetUpFailureGoesToTheHandler)
     EXPECT_FALSE(dialog.Open());
     expectDefaults();
     ASSERT_EQ(recorder.failures.size(), 2);
-    EXPECT_TRUE(recorder.failures.at(1).contains("NAO_EXISTE")) << recorder.failures.at(1).toStdString();
+    EXPECT_TRUE(recorder.failures.at(1).contains("NAO_EXISTE", Qt::CaseInsensitive)) << recorder.failures.at(1).toStdString();
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -246,7 +246,7 @@ TEST_F(PesquisaGlobal5Report, ActiveWordInsideAnotherWordTurnsTheFilterOn)
         dialog.reject();
     });
     ASSERT_EQ(recorder.failures.size(), 1);
-    EXPECT_TRUE(recorder.failures.first().contains("ATIVO")) << recorder.failures.first().toStdString();
+    EXPECT_TRUE(recorder.failures.first().contains("ATIVO", Qt::CaseInsensitive)) << recorder.failures.first().toStdString();
 }
 
 TEST_F(PesquisaGlobal5Report, RightButtonMenus)

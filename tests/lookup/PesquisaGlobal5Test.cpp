@@ -197,8 +197,10 @@ TEST_F(PesquisaGlobal5, RowidIsHiddenYetCounted)
         dialog.DBGrid1->setCurrentRow(0);
         dialog.accept();
     });
-    const db::Variant result = dialog.Open(QStringLiteral("SELECT ROWID, CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\" "
-                                                          "FROM TALVO_MAT.MATERIAL"),
+    // The server's row address goes by another name there; the column named ROWID is what counts.
+    const QString rowid = onPostgres() ? QStringLiteral("CAST(ctid AS TEXT) AS ROWID") : QStringLiteral("ROWID");
+    const db::Variant result = dialog.Open(QStringLiteral("SELECT %1, CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\" "
+                                                          "FROM TALVO_MAT.MATERIAL").arg(rowid),
                                            2, 3, 3, pgWordSearch, QStringLiteral("Material"));
     EXPECT_EQ(result.toInt64(), 4) << "ARRUELA comes first by name; the result counts the ROWID column";
 }
@@ -283,5 +285,45 @@ TEST_F(PesquisaGlobal5, RightButtonMenus)
         } else {
             EXPECT_EQ(result.isNull() ? 0 : result.toInt64(), c.result);
         }
+    }
+}
+
+TEST_F(PesquisaGlobal5, EveryKindOfSearchWorksOnTheCodeColumn)
+{
+    using Option = QRadioButton *TF_PesquisaGlobal5::*;
+    struct Case { int kind; Option option; QString word; QStringList codes; };
+    const Option upper = &TF_PesquisaGlobal5::RadioMaiuscula, lower = &TF_PesquisaGlobal5::RadioMinuscula,
+                 exact = &TF_PesquisaGlobal5::RadioIdentico;
+    // Kinds in the dialog's order: Iniciado, Finalizado, Contendo, =, <, <=, >, >=, <>.
+    const Case cases[] = {
+        {2, upper, QStringLiteral("1"), {"1"}},   {0, lower, QStringLiteral("3"), {"3"}},
+        {1, exact, QStringLiteral("7"), {"7"}},   {3, upper, QStringLiteral("5"), {"5"}},
+        {7, exact, QStringLiteral("6"), {"6", "7"}}, {4, exact, QStringLiteral("2"), {"1"}},
+        // A word that is no number finds nothing, whatever the kind.
+        {3, exact, QStringLiteral("abc"), {}},    {2, upper, QStringLiteral("abc"), {}},
+        {3, exact, QStringLiteral("1 OR 1=1"), {}},
+    };
+    for (const Case &c : cases) {
+        QStringList codes;
+        ExceptionRecorder recorder;
+        openMaterials([&] {
+            dialog.ComboBox1->setCurrentIndex(0); // Código
+            dialog.ComboBox2->setCurrentIndex(c.kind);
+            (dialog.*c.option)->setChecked(true);
+            type(c.word);
+            dialog.B_Localiza->click();
+            QStringList rows;
+            if (dialog.isVisible()) {
+                rows = gridRows(dialog.DBGrid1);
+                dialog.reject();
+            } else { // one row: accepted at once
+                rows << gridRows(dialog.DBGrid1).value(dialog.DBGrid1->currentRow());
+            }
+            for (const QString &row : std::as_const(rows))
+                codes << row.section(u'|', 0, 0);
+        });
+        codes.sort();
+        EXPECT_EQ(codes, c.codes) << c.kind << " " << c.word.toStdString();
+        EXPECT_TRUE(recorder.failures.isEmpty()) << recorder.failures.join(u'\n').toStdString();
     }
 }

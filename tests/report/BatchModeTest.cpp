@@ -23,7 +23,8 @@ struct BatchMode : ::testing::Test
 {
     ReportFixture data;
     TempDir out;
-    QString folder;
+    QString folder;     // the SQLite database's, empty on the server
+    QStringList server; // how the demo host reaches the same database
 
     struct HostRun
     {
@@ -39,13 +40,19 @@ struct BatchMode : ::testing::Test
         requisicao.quantidade = 2;
         requisicao.valorLedger = 30;
         data.add(requisicao);
+        if (data.onPostgres()) {
+            server = {QStringLiteral("--pg"), data.location()};
+            return;
+        }
         sqlite3 *handle = db::Database::byAlias(QStringLiteral("Data_Base"))->handle();
         folder = QFileInfo(QString::fromUtf8(sqlite3_db_filename(handle, "TALVO"))).absolutePath();
+        server = {QStringLiteral("--db"), folder};
     }
 
     HostRun demoHost(const QStringList &filters, bool csv = true)
     {
-        QStringList arguments{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-pdf", pdf()};
+        QStringList arguments = server;
+        arguments << "--usuario" << "ANA.SILVA" << "--relatorio-pdf" << pdf();
         if (csv)
             arguments << "--relatorio-csv" << this->csv();
         arguments << filters;
@@ -67,14 +74,9 @@ struct BatchMode : ::testing::Test
     // Cost objects staged by any session: a run stages its list right before its report query.
     int stagedRows() const
     {
-        sqlite3 *handle = db::Database::byAlias(QStringLiteral("Data_Base"))->handle();
-        sqlite3_stmt *s = nullptr;
-        int rows = -1;
-        if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM TALVO.CLAUSULA_IN_SESSAO", -1, &s, nullptr) == SQLITE_OK
-            && sqlite3_step(s) == SQLITE_ROW)
-            rows = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        return rows;
+        const QString rows =
+            ServerFixtureDatabase::scalar(data.connection(), QStringLiteral("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN_SESSAO"));
+        return rows.isNull() ? -1 : rows.toInt();
     }
     QString pdf() const { return out.file("relatorio.pdf"); }
     QString csv() const { return out.file("relatorio.csv"); }
@@ -108,7 +110,7 @@ TEST_F(BatchMode, WritesTheWorkbookAloneOrBesideThePdf)
 {
     const QString xlsx = out.file("relatorio.xlsx");
     QProcess p;
-    p.start(QStringLiteral(DEMO_HOST), QStringList{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-xlsx", xlsx} + January);
+    p.start(QStringLiteral(DEMO_HOST), server + QStringList{"--usuario", "ANA.SILVA", "--relatorio-xlsx", xlsx} + January);
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "Relatório gravado em " + xlsx);
@@ -172,7 +174,7 @@ TEST_F(BatchMode, AStopSignalEndsTheRunWithoutLeavingAnyFile)
     data.stallLedger(true);
     for (int signal : {SIGTERM, SIGINT}) {
         QProcess p;
-        start(p, QStringList{"--db", folder, "--usuario", "ANA.SILVA", "--relatorio-pdf", pdf(), "--relatorio-csv", csv(),
+        start(p, server + QStringList{"--usuario", "ANA.SILVA", "--relatorio-pdf", pdf(), "--relatorio-csv", csv(),
                              "--relatorio-xlsx", out.file("relatorio.xlsx"), "--objeto-custo", "1"}
                      + January);
         QElapsedTimer waited;

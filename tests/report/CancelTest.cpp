@@ -10,26 +10,46 @@
 #include "dataaccess/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-sqlite3 *hostHandle() { return db::Database::byAlias(QStringLiteral("Data_Base"))->handle(); }
+db::Connection hostConnection() { return db::Database::byAlias(QStringLiteral("Data_Base"))->connection(); }
 
 // Statements of the connection in the middle of a run, and whether a transaction is left open.
-int busyStatements(sqlite3 *h)
+int busyStatements(const db::Connection &c)
 {
+    if (PGconn *pg = c.postgres())
+        return PQisBusy(pg) + (PQtransactionStatus(pg) == PQTRANS_IDLE ? 0 : 1);
+    sqlite3 *h = c.sqlite();
     int busy = 0;
     for (sqlite3_stmt *s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
         busy += sqlite3_stmt_busy(s) ? 1 : 0;
     return busy + (sqlite3_get_autocommit(h) ? 0 : 1);
+}
+
+// Breaks the running statement off, from outside the run.
+void breakOff(const db::Connection &c)
+{
+    if (PGconn *pg = c.postgres()) {
+        if (PGcancel *cancel = PQgetCancel(pg)) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }
+        return;
+    }
+    sqlite3_interrupt(c.sqlite());
 }
 
 void writeFile(const QString &name, const QByteArray &contents)
@@ -103,7 +123,7 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
         wait->cancelButton()->click();
     });
     // Should the window never come, the statement is broken off so that the test fails, not hangs.
-    QTimer::singleShot(60000, [] { sqlite3_interrupt(hostHandle()); });
+    QTimer::singleShot(60000, [] { breakOff(hostConnection()); });
     poll.start();
     visualiza();
 
@@ -115,7 +135,7 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(outputs.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(busyStatements(hostHandle()), 0);
+    EXPECT_EQ(busyStatements(hostConnection()), 0);
     EXPECT_EQ(db::Database::byAlias(QStringLiteral("Data_Base"))->statementProgress(), nullptr);
 
     data.stallLedger(false);
@@ -135,16 +155,22 @@ TEST(BatchCancelRun, ACancelledBatchWritesNothingAndTheNextRunWritesEverything)
     const QString pdf = out.file("rel.pdf"), csv = out.file("rel.csv"), xlsx = out.file("rel.xlsx");
 
     // As the host's signal handler would, from outside the run.
-    std::thread signal([] {
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> requestedAt{-1};
+    std::thread signal([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        requestedAt = clock.elapsed();
         report::BatchCancel::request();
     });
     const report::ReportRunResult cancelled = report::ReportBatch::run(filters, pdf, csv, xlsx);
+    const qint64 endedAt = clock.elapsed();
     signal.join();
+    EXPECT_LT(endedAt - requestedAt, 1000) << "ended " << endedAt - requestedAt << " ms after the request";
     EXPECT_EQ(cancelled.status, report::ReportRunResult::Status::Failed);
     EXPECT_EQ(cancelled.message, QStringLiteral("Relatório cancelado."));
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty()) << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
-    EXPECT_EQ(busyStatements(hostHandle()), 0);
+    EXPECT_EQ(busyStatements(hostConnection()), 0);
     EXPECT_EQ(db::Database::byAlias(QStringLiteral("Data_Base"))->statementProgress(), nullptr);
 
     data.stallLedger(false);

@@ -1,5 +1,6 @@
 #include "reportengine/DisplayListQueries.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include "dataaccess/Database.h"
 #include "framework/LibraryApplication.h"
@@ -31,8 +32,13 @@ using report::DisplayText;
 
 struct DemoPages : ::testing::Test
 {
+    // The pages of the SQLite demo: the layout does not depend on the server, the other suites run
+    // the report's rows on both.
+    static bool skipped() { return testServer() == TestServer::PostgreSql; }
     static void SetUpTestSuite()
     {
+        if (skipped())
+            return;
         dir = new TempDir;
         hostdb::createDemoDatabase(dir->path());
     }
@@ -42,8 +48,16 @@ struct DemoPages : ::testing::Test
         dir = nullptr;
     }
 
+    void SetUp() override
+    {
+        if (skipped())
+            GTEST_SKIP() << "páginas do demo SQLite";
+    }
+
     DemoPages()
     {
+        if (skipped())
+            return;
         host = hostdb::openSession(dir->path(), QStringLiteral("ANA.SILVA"));
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.adoptHandle(host);

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "report/screen/QueryWaitDialog.h"
+
 #include "report/queries/QueryText.h"
 
 #include <QAction>
@@ -268,7 +270,9 @@ TEST_F(ReportRun, PreviewWindowIsShownAndReleased)
     QPointer<QWidget> preview;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != screen.get()) {
+        // A slow server may show the wait window first: that one is left to end by itself.
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && modal != screen.get() && !qobject_cast<report::QueryWaitDialog *>(modal)) {
             preview = modal;
             modal->close();
         }

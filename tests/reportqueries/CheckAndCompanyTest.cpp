@@ -38,12 +38,7 @@ TEST(ReportCostObjectCheck, AcceptsOnlyCostObjectsOfTheLoginOncePerCode)
     };
     const Case cases[] = {{"2", 2}, {" 2 ", 2}, {"10", 10}, {"4", 0}, {"999", 0}, {"abc", 0}, {"2x", 0}, {"", 0}};
     for (const Case &c : cases) {
-        // PostgreSQL, as the host's server, refuses a line that is no number instead of matching nothing.
-        const bool number = QString::fromLatin1(c.typed).trimmed().toInt() > 0 || QString::fromLatin1(c.typed).trimmed() == "0";
-        if (f.onPostgres() && !number) {
-            EXPECT_THROW(check(f, QString::fromLatin1(c.typed)), db::DatabaseError) << '"' << c.typed << '"';
-            continue;
-        }
+        // A line that is no number matches nothing on either server.
         const auto rows = check(f, QString::fromLatin1(c.typed));
         if (c.code == 0) {
             EXPECT_TRUE(rows.isEmpty()) << '"' << c.typed << '"';

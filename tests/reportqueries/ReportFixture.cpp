@@ -59,6 +59,18 @@ void ReportFixture::exec(const QString &sql)
 
 void ReportFixture::stallLedger(bool stalled)
 {
+    if (onPostgres()) {
+        // Another session holds the stock ledger, as a long write of another user would.
+        if (stalled && !m_locker) {
+            m_locker = m_server.open(QStringLiteral("JOAO.SOUZA"));
+            ServerFixtureDatabase::exec(m_locker, QStringLiteral(
+                "BEGIN; LOCK TABLE TALVO_MAT.CONTA_CORRENTE_ESTOQUE IN ACCESS EXCLUSIVE MODE"));
+        } else if (!stalled && m_locker) {
+            ServerFixtureDatabase::exec(m_locker, QStringLiteral("ROLLBACK"));
+            m_locker = {};
+        }
+        return;
+    }
     exec(QStringLiteral(
              "CREATE TABLE IF NOT EXISTS TALVO_MAT.ESPERA_TESTE (ATE INTEGER);"
              "DELETE FROM TALVO_MAT.ESPERA_TESTE; INSERT INTO TALVO_MAT.ESPERA_TESTE VALUES (%1);"

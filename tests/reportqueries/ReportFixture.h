@@ -129,8 +129,9 @@ public:
                  int almoxarifado = 1);
     void stage(const QList<int> &codigos); // key 1 of the staging table, as the report run does
     // A report that reads the stock ledger then runs until it is cancelled: the ledger view waits
-    // on a count that ends in practice never. False lets the view answer at once again. Seen by
-    // every session of the folder (the demo host's too).
+    // on a count that ends in practice never (on PostgreSQL, another session holds the ledger's
+    // table locked). False lets the view answer at once again. Seen by every session of the
+    // database (the demo host's too).
     void stallLedger(bool stalled);
 
     // Opens the named report text with the given parameters; rows in the order returned.
@@ -139,6 +140,9 @@ public:
     QStringList columnsOf(const QString &queryName);
     db::Query &query() { return m_query; }
     bool onPostgres() const { return m_server.isPostgres(); }
+    // The SQLite folder or the server's conninfo, for another process (the demo host) to open.
+    QString location() const { return m_server.location(); }
+    db::Connection connection() const { return m_handle; }
 
 private:
     void bind(const Parametros &p);
@@ -146,6 +150,7 @@ private:
 
     ServerFixtureDatabase m_server;
     db::Connection m_handle;
+    db::Connection m_locker; // the session holding the ledger on the server (stallLedger)
     db::Database m_database;
     db::Query m_query;
     int m_key = 1000;

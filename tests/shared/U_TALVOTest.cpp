@@ -90,13 +90,11 @@ TEST_F(SharedRoutines, BuscaValorReturnsTheFirstColumnOrNull)
     EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, Variant::fromInt32(7)).isNull());
     EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", "ATIVO = 1", Variant::fromInt32(6)).isNull());
     EXPECT_EQ(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", "ATIVO = 0", Variant::fromInt32(6)).toString(), "Depósito Velho");
-    // A typed key is data: it can never widen the statement. The SQLite stand-in compares it as text
-    // and finds nothing; PostgreSQL, as the host's server, refuses a key that is no number.
-    const Variant typed = Variant::fromString("5 or 1=1");
-    if (onPostgres())
-        EXPECT_THROW(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, typed), db::DatabaseError);
-    else
-        EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, typed).isNull());
+    // A typed key is data: it can never widen the statement, and a key that is no number finds
+    // nothing on either server.
+    for (const char *typed : {"5 or 1=1", "abc", "5'); DELETE FROM TALVO_MAT.ALMOXARIFADO; --"})
+        EXPECT_TRUE(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, Variant::fromString(typed)).isNull()) << typed;
+    EXPECT_EQ(BuscaValor(t, "NOME", "CODIGO_ALMOXARIFADO", {}, Variant::fromString("5")).toString(), "Almoxarifado Central");
 }
 
 TEST_F(SharedRoutines, ConfigurationValueOrNull)

@@ -252,6 +252,27 @@ BEGIN
     RETURN p_mensagem;
 END $$;
 
+-- The same for a failure of this server, which also gives its SQLSTATE: a registered code or
+-- wording first (an application error keeps its own text), then the text of the SQLSTATE or of its
+-- class, and for any other failure a Portuguese sentence that still names the server's message.
+CREATE OR REPLACE FUNCTION talvo.pkg_erro_mensagem_erro(p_mensagem TEXT, p_sqlstate TEXT) RETURNS TEXT
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    traduzido TEXT := talvo.pkg_erro_mensagem_erro(p_mensagem);
+    texto TEXT;
+BEGIN
+    IF p_mensagem IS NULL OR traduzido IS DISTINCT FROM p_mensagem OR coalesce(p_sqlstate, '') = '' THEN
+        RETURN traduzido;
+    END IF;
+    SELECT mensagem INTO texto FROM talvo.mensagem_erro_sqlstate
+     WHERE sqlstate IN (p_sqlstate, substr(p_sqlstate, 1, 2) || '000')
+     ORDER BY sqlstate = p_sqlstate DESC LIMIT 1;
+    IF texto IS NOT NULL THEN
+        RETURN texto;
+    END IF;
+    RETURN 'O servidor de banco de dados recusou a operação: ' || btrim(p_mensagem, E' \t\r\n');
+END $$;
+
 -- The inconsistency package: the server's accounting check registers what it found; recording
 -- copies the session's pending list where the viewer reads it; clearing empties the pending list.
 CREATE OR REPLACE FUNCTION talvo_fis.inconsistencias_pendentes_prepara() RETURNS VOID

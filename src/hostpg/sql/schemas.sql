@@ -73,22 +73,45 @@ INSERT INTO talvo.mensagem_erro (codigo_erro, mensagem) VALUES
 ON CONFLICT DO NOTHING;
 
 -- The server's own wordings of failures that carry no code: a message equal to TRECHO, or starting
--- with TRECHO and a colon, shows as MENSAGEM, %1 standing for what follows the colon.
+-- with TRECHO and a colon, shows as MENSAGEM, %1 standing for what follows the colon. This server
+-- classifies its failures by SQLSTATE (below), so no wording of its own is needed here.
 CREATE TABLE IF NOT EXISTS talvo.mensagem_erro_texto (
     trecho   TEXT PRIMARY KEY,
     mensagem TEXT NOT NULL
 );
-INSERT INTO talvo.mensagem_erro_texto (trecho, mensagem) VALUES
-    ('division by zero', 'Divisão por zero no cálculo do relatório.'),
-    ('canceling statement due to lock timeout', 'O registro está em uso por outro usuário. Aguarde alguns instantes e tente novamente.'),
-    ('canceling statement due to statement timeout', 'A operação demorou demais e foi interrompida. Tente novamente.'),
-    ('could not serialize access due to concurrent update', 'O registro foi alterado por outro usuário. Tente novamente.'),
-    ('deadlock detected', 'Duas operações esperavam uma pela outra; uma delas foi desfeita. Tente novamente.'),
-    ('terminating connection due to administrator command', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
-    ('server closed the connection unexpectedly', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
-    ('no connection to the server', 'Não há conexão com o banco de dados. Saia do sistema e entre novamente.'),
-    ('could not extend file', 'Não há espaço livre no disco do banco de dados; a operação não foi concluída. Procure o administrador do sistema.'),
-    ('out of memory', 'Não há memória suficiente para concluir a operação.')
+
+-- User-facing texts of the server's failure classes: an exact SQLSTATE, or a whole class as its
+-- first two characters followed by '000'.
+CREATE TABLE IF NOT EXISTS talvo.mensagem_erro_sqlstate (
+    sqlstate TEXT PRIMARY KEY,
+    mensagem TEXT NOT NULL
+);
+INSERT INTO talvo.mensagem_erro_sqlstate (sqlstate, mensagem) VALUES
+    ('08000', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
+    ('08001', 'Não foi possível conectar ao servidor de banco de dados. Procure o administrador do sistema.'),
+    ('08006', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
+    ('22003', 'Um valor numérico está fora dos limites aceitos pelo banco de dados.'),
+    ('22007', 'Data inválida.'),
+    ('22008', 'Data inválida.'),
+    ('22012', 'Divisão por zero no cálculo do relatório.'),
+    ('22P02', 'Um valor informado não tem o formato esperado (número ou data).'),
+    ('23502', 'Um campo obrigatório não foi preenchido.'),
+    ('23503', 'O registro está ligado a outro que não existe ou possui dependentes.'),
+    ('23505', 'Já existe um registro com esta chave.'),
+    ('25006', 'O banco de dados está disponível somente para leitura; nada foi gravado. Procure o administrador do sistema.'),
+    ('28P01', 'Usuário ou senha inválidos.'),
+    ('40001', 'O registro foi alterado por outro usuário. Tente novamente.'),
+    ('40P01', 'Duas operações esperavam uma pela outra; uma delas foi desfeita. Tente novamente.'),
+    ('42501', 'Seu usuário não tem privilégio para esta operação.'),
+    ('42P01', 'Tabela ou visão inexistente no banco de dados.'),
+    ('42883', 'Uma rotina do servidor não existe ou foi chamada com argumentos errados.'),
+    ('53100', 'Não há espaço livre no disco do banco de dados; a operação não foi concluída. Procure o administrador do sistema.'),
+    ('53200', 'Não há memória suficiente para concluir a operação.'),
+    ('55P03', 'O registro está em uso por outro usuário. Aguarde alguns instantes e tente novamente.'),
+    ('57014', 'A operação demorou demais e foi interrompida. Tente novamente.'),
+    ('57P01', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
+    ('57P02', 'A conexão com o banco de dados foi interrompida. Saia do sistema e entre novamente.'),
+    ('57P03', 'O servidor de banco de dados está sendo iniciado ou encerrado. Aguarde alguns instantes e tente novamente.')
 ON CONFLICT DO NOTHING;
 
 -- Value-list staging, kept per session.

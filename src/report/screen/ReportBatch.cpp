@@ -6,6 +6,7 @@
 #include "TRadioGroup.h"
 #include "U_RConsumoObjetoCusto.h"
 
+#include "dataaccess/ConnectionLost.h"
 #include "dataaccess/Database.h"
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/Query.h"
@@ -86,10 +87,10 @@ void applyFilters(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
 
 // A database failure in the server's words for the user ("database is locked" says that another
 // user is writing), as the error dialog shows it; the original when the server cannot translate.
-QString inServerWords(const QString &message)
+QString inServerWords(const QString &message, const QString &sqlState)
 {
     try {
-        const QString translated = serverErrorText(message);
+        const QString translated = serverErrorText(message, sqlState);
         return translated.trimmed().isEmpty() ? message : translated;
     } catch (...) {
         return message;
@@ -183,8 +184,11 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
     } catch (const db::StatementCancelled &) {
         return ReportRunResult::failed(kCancelled);
+    } catch (const db::ConnectionLost &) {
+        // The server cannot translate anything any more: the library's own words.
+        return ReportRunResult::failed(db::ConnectionLost::userText());
     } catch (const db::DatabaseError &e) {
-        return ReportRunResult::failed(inServerWords(e.message()));
+        return ReportRunResult::failed(inServerWords(e.message(), e.sqlState()));
     } catch (const std::exception &e) {
         return ReportRunResult::failed(QString::fromUtf8(e.what()));
     }

@@ -1,0 +1,247 @@
+// The PostgreSQL driver on the throwaway cluster: a statement stopped while it waits on another
+// session's lock, a session ended under it, the server's failure classes, typed texts where the server
+// expects a number or a date. Skipped without the cluster.
+
+#include "support/PgTestServer.h"
+
+#include "dataaccess/ConnectionLost.h"
+#include "dataaccess/Database.h"
+#include "dataaccess/PgTypedText.h"
+#include "dataaccess/Query.h"
+#include "dataaccess/StatementCancelled.h"
+#include "dataaccess/StatementProgress.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Says "go on" until `stopAfterMs`, then stop; `onTell` runs at every call (from another connection).
+class TimedProgress : public db::StatementProgress
+{
+public:
+    explicit TimedProgress(qint64 stopAfterMs) : m_stopAfter(stopAfterMs) { m_clock.start(); }
+    bool proceed() override
+    {
+        ++calls;
+        if (onTell)
+            onTell(m_clock.elapsed());
+        if (m_stopAfter < 0 || m_clock.elapsed() < m_stopAfter)
+            return true;
+        if (stoppedAt < 0)
+            stoppedAt = m_clock.elapsed();
+        return false;
+    }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+    std::function<void(qint64)> onTell;
+    qint64 stoppedAt = -1;
+    int calls = 0;
+
+private:
+    qint64 m_stopAfter;
+    QElapsedTimer m_clock;
+};
+
+struct PgDriverTest : ::testing::Test
+{
+    std::unique_ptr<PgTestDatabase> server;
+    PGconn *session = nullptr; // the host's connection, adopted by the library
+    PGconn *other = nullptr;   // another user's
+    db::Database database;
+
+    void SetUp() override
+    {
+        if (pgTestConnInfo().isEmpty())
+            GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
+        server = std::make_unique<PgTestDatabase>();
+        session = connect();
+        other = connect();
+        exec(session, "CREATE TABLE movimento (codigo INTEGER, data TIMESTAMP(0), valor NUMERIC);"
+                      "INSERT INTO movimento VALUES (1, '2024-01-15', 10), (2, '2024-02-01', 20)");
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.adoptHandle(session);
+    }
+    void TearDown() override
+    {
+        database.close();
+        PQfinish(session);
+        PQfinish(other);
+    }
+
+    PGconn *connect() const
+    {
+        PGconn *c = PQconnectdb(server->connInfo().toUtf8().constData());
+        EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        return c;
+    }
+    static void exec(PGconn *c, const char *sql)
+    {
+        PGresult *r = PQexec(c, sql);
+        EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+            << sql << ": " << PQerrorMessage(c);
+        PQclear(r);
+    }
+    static QStringList codes(db::Query &q)
+    {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    }
+    QStringList select(const QString &sql)
+    {
+        db::Query q;
+        q.setSqlText(sql);
+        q.open();
+        return codes(q);
+    }
+};
+
+} // namespace
+
+TEST_F(PgDriverTest, CancelEndsAStatementWaitingOnALockAndLeavesTheConnectionUsable)
+{
+    struct Case { const char *name; bool hostTransaction; };
+    for (const Case c : {Case{"sem transação", false}, Case{"dentro da transação do sistema", true}}) {
+        if (c.hostTransaction)
+            exec(session, "BEGIN");
+        exec(other, "BEGIN; LOCK TABLE movimento IN ACCESS EXCLUSIVE MODE");
+        TimedProgress progress(300);
+        database.setStatementProgress(&progress);
+        db::Query q;
+        q.setSqlText(QStringLiteral("SELECT codigo FROM movimento"));
+        EXPECT_THROW(q.open(), db::StatementCancelled) << c.name;
+        const qint64 endedAt = progress.elapsed();
+        database.setStatementProgress(nullptr);
+        EXPECT_GT(progress.calls, 3) << c.name; // told while it waited
+        ASSERT_GE(progress.stoppedAt, 0) << c.name;
+        EXPECT_LT(endedAt - progress.stoppedAt, 1000) << c.name;
+        // Not aborted: the host's transaction goes on, or there is none.
+        EXPECT_EQ(PQtransactionStatus(session), c.hostTransaction ? PQTRANS_INTRANS : PQTRANS_IDLE) << c.name;
+        exec(other, "ROLLBACK");
+        EXPECT_EQ(select(QStringLiteral("SELECT codigo FROM movimento ORDER BY codigo")), (QStringList{"1", "2"}))
+            << c.name;
+        if (c.hostTransaction)
+            exec(session, "COMMIT");
+    }
+}
+
+TEST_F(PgDriverTest, AStatementThatEndsUntouchedIsNotCancelled)
+{
+    TimedProgress progress(-1);
+    database.setStatementProgress(&progress);
+    EXPECT_EQ(select(QStringLiteral("SELECT count(*) FROM movimento, pg_sleep(0.2)")), QStringList{"2"});
+    database.setStatementProgress(nullptr);
+    EXPECT_GT(progress.calls, 0);
+}
+
+TEST_F(PgDriverTest, ASessionEndedUnderItFailsAsLostEveryTimeAndIsNeverReset)
+{
+    const QByteArray pid = QByteArray::number(PQbackendPID(session));
+    // Ended while the statement waits on a lock, as an administrator would.
+    exec(other, "BEGIN; LOCK TABLE movimento IN ACCESS EXCLUSIVE MODE");
+    TimedProgress progress(-1);
+    bool terminated = false;
+    progress.onTell = [&](qint64 elapsed) {
+        if (elapsed > 200 && !terminated) {
+            terminated = true;
+            exec(other, "SELECT pg_terminate_backend(" + pid + ")");
+        }
+    };
+    database.setStatementProgress(&progress);
+    try {
+        select(QStringLiteral("SELECT codigo FROM movimento"));
+        ADD_FAILURE() << "no failure";
+    } catch (const db::ConnectionLost &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("terminating connection"))) << e.message().toStdString();
+    }
+    database.setStatementProgress(nullptr);
+    exec(other, "ROLLBACK");
+
+    // Every later statement says the same at once, without a server to ask.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_THROW(select(QStringLiteral("SELECT 1")), db::ConnectionLost);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(PQstatus(session), CONNECTION_BAD); // the host's handle, as the library found it
+    EXPECT_EQ(database.connection().postgres(), session);
+}
+
+TEST_F(PgDriverTest, ServerFailuresCarryTheirSqlState)
+{
+    struct Case { const char *sql; const char *sqlState; };
+    const Case cases[] = {
+        {"SELECT 1 / 0", "22012"},
+        {"SELECT * FROM nao_existe", "42P01"},
+        {"SELECT CAST('abc' AS INTEGER)", "22P02"},
+    };
+    for (const Case &c : cases) {
+        try {
+            select(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const db::ConnectionLost &) {
+            ADD_FAILURE() << c.sql << ": not a lost connection";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.sqlState().toStdString(), c.sqlState) << c.sql;
+        }
+    }
+    EXPECT_EQ(select(QStringLiteral("SELECT 1")), QStringList{"1"});
+}
+
+TEST_F(PgDriverTest, TypedTextsThatAreNoNumberOrDateMatchNothing)
+{
+    struct Case { const char *where; const char *typed; QStringList found; };
+    const Case cases[] = {
+        {"codigo = :v", "1", {"1"}},
+        {"codigo = :v", " 2 ", {"2"}},
+        {"codigo = :v", "1 OR 1=1", {}},
+        {"codigo = :v", "2'); DELETE FROM movimento; --", {}},
+        {"codigo = :v", "abc", {}},
+        {"codigo = :v", "99999999999", {}},
+        {"codigo = :v", "1.5", {}},
+        {"valor = :v", "20", {"2"}},
+        {"valor > :v", "1,5", {}},
+        {"data = :v", "2024-01-15", {"1"}},
+        {"data = :v", "15/01/2024", {}},
+    };
+    for (const Case &c : cases) {
+        db::Query q;
+        q.setSqlText(QStringLiteral("SELECT codigo FROM movimento WHERE %1 ORDER BY codigo").arg(QLatin1String(c.where)));
+        q.paramByName(QStringLiteral("v")).setAsString(QString::fromUtf8(c.typed));
+        ASSERT_NO_THROW(q.open()) << c.where << " " << c.typed;
+        EXPECT_EQ(codes(q), c.found) << c.where << " " << c.typed;
+    }
+    EXPECT_EQ(select(QStringLiteral("SELECT count(*) FROM movimento")), QStringList{"2"});
+
+    // A write stores nothing in place of what it cannot read: it refuses it.
+    db::Query insert;
+    insert.setSqlText(QStringLiteral("INSERT INTO movimento (codigo) VALUES (:v)"));
+    insert.paramByName(QStringLiteral("v")).setAsString(QStringLiteral("1,5"));
+    try {
+        insert.execSQL();
+        ADD_FAILURE() << "stored";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22P02"));
+    }
+    EXPECT_EQ(select(QStringLiteral("SELECT count(*) FROM movimento")), QStringList{"2"});
+}
+
+TEST(PgTypedText, ReadsWhatTheServerReads)
+{
+    struct Case { unsigned type; const char *text; bool readable; };
+    const Case cases[] = {
+        {23, "42", true}, {23, " -7 ", true}, {23, "+3", true}, {23, "2147483648", false}, {23, "4.0", false},
+        {23, "1 OR 1=1", false}, {23, "", false}, {21, "40000", false}, {20, "9223372036854775807", true},
+        {1700, "1.5", true}, {1700, ".5e3", true}, {1700, "NaN", true}, {1700, "1,5", false}, {1700, "1.2.3", false},
+        {701, "1e400", false}, {701, "-Infinity", true}, {701, "1e-5", true},
+        {1082, "2024-02-29", true}, {1082, "2023-02-29", false}, {1114, "2024-01-15 23:59:59", true},
+        {1114, "2024-01-15 24:00:00", false}, {1114, "15/01/2024", false},
+        {25, "qualquer texto", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db::pg::readableAs(c.type, QByteArray(c.text)), c.readable) << c.type << " '" << c.text << "'";
+}
