@@ -35,6 +35,8 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             o.pg = value();
         else if (a == QLatin1String("--plugin"))
             o.plugin = value();
+        else if (a == QLatin1String("--version"))
+            o.version = true;
         else if (a == QLatin1String("--check"))
             o.check = true;
         else if (a == QLatin1String("--relatorio-pdf"))
@@ -64,7 +66,7 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     }
     if (o.error.isEmpty() && o.batch() && o.relatorioPdf.isEmpty() && o.relatorioXlsx.isEmpty())
         o.error = QStringLiteral("Os filtros e --relatorio-csv exigem --relatorio-pdf ou --relatorio-xlsx.");
-    if (o.error.isEmpty() && o.initDb.isEmpty() && o.demoDb.isEmpty()
+    if (o.error.isEmpty() && !o.version && o.initDb.isEmpty() && o.demoDb.isEmpty()
         && ((o.db.isEmpty() && o.pg.isEmpty()) || o.usuario.isEmpty()))
         o.error = QStringLiteral("Informe --db (ou --pg) e --usuario, ou --init-db, ou --demo-db.");
     return o;
@@ -81,6 +83,7 @@ QString HostOptions::usage()
         "               [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
         "               [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
         "               [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
+        "     demo_host --version [--plugin ARQUIVO]\n"
         "     demo_host --init-db PASTA\n"
         "     demo_host --demo-db PASTA [--escala N]\n"
         "     demo_host --pg CONNINFO ... (em vez de --db PASTA: o banco num servidor PostgreSQL)\n"

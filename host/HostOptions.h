@@ -14,6 +14,7 @@ struct HostOptions
     int escala = 1;       // --escala N: multiplies the demo movements
     int empresa = 1;      // --empresa-sessao N: the session's current company
     QString plugin;       // --plugin FILE: the library to load (default: beside the host)
+    bool version = false; // --version: print the host's and the library's versions and exit
     bool check = false;   // --check: bind the library, report what ran and exit (no window)
     QString relatorioPdf; // --relatorio-pdf FILE: write the report to this PDF without a window
     QString relatorioCsv; // --relatorio-csv FILE: and its rows to this CSV

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -25,6 +26,7 @@ PluginLibrary::PluginLibrary(const QString &path)
     m_lastError = reinterpret_cast<LibUltimoErroFn>(symbol(plugin::LibUltimoErroName));
     m_exReportFile = reinterpret_cast<ExRConsumoObjetoCustoArquivosFn>(symbol(plugin::ExRConsumoObjetoCustoArquivosName));
     m_cancel = reinterpret_cast<LibCancelaFn>(symbol(plugin::LibCancelaName));
+    m_version = reinterpret_cast<LibVersaoFn>(symbol(plugin::LibVersaoName));
 }
 
 PluginLibrary::~PluginLibrary()
@@ -41,7 +43,18 @@ void PluginLibrary::unload()
 
 QString PluginLibrary::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/librconsumoobjetocusto.so"));
+    // Installed, the plug-in lies in its own folder under the library folder; in the build tree, in
+    // lib/ beside the host's folder.
+    const QDir hostDir(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(hostDir.filePath(QStringLiteral(TALVO_INSTALLED_PLUGIN)));
+    if (QFileInfo::exists(installed))
+        return installed;
+    return QDir::cleanPath(hostDir.filePath(QStringLiteral("../lib/librconsumoobjetocusto.so")));
+}
+
+QString PluginLibrary::version() const
+{
+    return QString::fromUtf8(m_version());
 }
 
 bool PluginLibrary::check(int status, QString *error) const

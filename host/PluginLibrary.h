@@ -26,8 +26,11 @@ public:
     bool libExit(QString *error);
     // The cancel export itself, for a signal handler to call.
     LibCancelaFn cancelFunction() const { return m_cancel; }
+    // The plug-in's own version.
+    QString version() const;
     void unload();
 
+    // The installed plug-in when the host is installed, the build tree's otherwise.
     static QString defaultPath();
 
 private:
@@ -41,4 +44,5 @@ private:
     ExRConsumoObjetoCustoArquivosFn m_exReportFile = nullptr;
     LibUltimoErroFn m_lastError = nullptr;
     LibCancelaFn m_cancel = nullptr;
+    LibVersaoFn m_version = nullptr;
 };

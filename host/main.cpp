@@ -56,6 +56,18 @@ int createDatabase(const HostOptions &o)
     return 0;
 }
 
+// The host's version and the one the plug-in it would load reports, with where it lies.
+int printVersions(const HostOptions &o)
+{
+    out() << "ERP de demonstração " << TALVO_VERSION << Qt::endl;
+    const QString path = o.plugin.isEmpty() ? PluginLibrary::defaultPath() : o.plugin;
+    PluginLibrary library(path);
+    out() << "Biblioteca Consumo por Objeto de Custo " << library.version() << " (" << path << ")" << Qt::endl;
+    library.libExit(nullptr);
+    library.unload();
+    return 0;
+}
+
 int runHost(const HostOptions &o)
 {
     HostSession session(o.db, o.usuario, o.empresa, o.pg);
@@ -103,7 +115,7 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const HostOptions options = HostOptions::parse(arguments);
     // Work without a window needs no display.
-    const bool windowless = options.check || options.batch() || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
+    const bool windowless = options.version || options.check || options.batch() || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
     if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A report run without a display answers on standard error with its outcome alone; Qt's own
@@ -121,6 +133,8 @@ int main(int argc, char **argv)
         return options.batch() ? 1 : 2;
     }
     try {
+        if (options.version)
+            return printVersions(options);
         if (!options.initDb.isEmpty() || !options.demoDb.isEmpty())
             return createDatabase(options);
         return runHost(options);

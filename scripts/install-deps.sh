@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build and the demo need and is missing; with the
-# argument "tests", also what the tests need.
+# argument "package", also what building Debian packages needs; with "tests", what the tests need
+# (the packages' test among them).
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -14,11 +15,17 @@ packages=(
   libxlsxwriter-dev
   unzip
 )
+# dpkg-shlibdeps computes the packages' dependencies; CPack finds their binaries with file.
+if [ "${1:-}" = "package" ] || [ "${1:-}" = "tests" ]; then
+  packages+=(dpkg-dev file)
+fi
 # The tests also build with clang's sanitizers and fuzz the parsers with libFuzzer.
 if [ "${1:-}" = "tests" ]; then
   packages+=(clang libclang-rt-14-dev)
   # The PostgreSQL half of the tests runs on a throwaway cluster of the server started by the script.
   packages+=(postgresql)
+  # The packages' test reads the plug-in's symbol table and lints the packages.
+  packages+=(binutils lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -7,18 +7,36 @@
 
 #include "report/screen/BatchCancel.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+// A host may end its process without closing the library (with LibExit or without): the exit
+// handlers have then destroyed Qt's own globals before the loader runs the unload step, and
+// deleting windows at that point would crash the host on its way out. A handler the library
+// registers runs before the unload step only then (on dlclose, after it), so it marks the exit and
+// the unload step leaves the windows to the ending process.
+std::atomic<bool> g_processExiting = false;
+
+void markProcessExit()
+{
+    g_processExiting = true;
+}
+
 __attribute__((constructor)) void loadStep()
 {
+    std::atexit(markProcessExit);
     if (ExportGuard::runStep([] { LibraryMain::load(); }) != plugin::Ok)
         ExportGuard::keepAsLoadFailure();
 }
 
 __attribute__((destructor)) void unloadStep()
 {
+    if (g_processExiting)
+        return;
     ExportGuard::runStep([] { LibraryMain::unload(); });
 }
 
@@ -68,6 +86,12 @@ TALVO_EXPORT int LibExit()
 TALVO_EXPORT const char *LibUltimoErro()
 {
     return ExportGuard::lastError();
+}
+
+// The version the build was given; a constant, so it needs no guard and works after a failed load.
+TALVO_EXPORT const char *LibVersao()
+{
+    return TALVO_VERSION;
 }
 
 // Outside the export guard on purpose: a signal handler calls it, so it does nothing but set a flag.

@@ -54,3 +54,21 @@ TEST(DemoHost, BadInputGetsOneClearError)
         EXPECT_TRUE(run.err.contains(c.mentions)) << run.err.toStdString();
     }
 }
+
+// Without --plugin the host in the build tree finds the plug-in built beside it; both name the
+// version the build was given.
+TEST(DemoHost, VersionNamesTheHostsAndThePluginsVersionAndWhereThePluginLies)
+{
+    const HostRun run = demoHost({QStringLiteral("--version")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("ERP de demonstração " PROJECT_VERSION));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Biblioteca Consumo por Objeto de Custo " PROJECT_VERSION " (")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/lib/librconsumoobjetocusto.so)"))) << lines[1].toStdString();
+
+    TempDir dir;
+    const HostRun missing = demoHost({QStringLiteral("--version"), QStringLiteral("--plugin"), dir.file(QStringLiteral("nada.so"))});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("nada.so"))) << missing.err.toStdString();
+}

@@ -59,6 +59,13 @@ TEST_F(HostProcess, WithoutADisplayTheReportGoesToFilesAndWindowsAreRefused)
     }
 }
 
+TEST_F(HostProcess, AHostEndingWithoutClosingTheLibraryExitsCleanly)
+{
+    // No LibExit, no dlclose: the process's exit runs the unload step after Qt's own globals are gone.
+    const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("abandona"), {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
+}
+
 TEST_F(HostProcess, AHostRunningACoreApplicationGetsAStatusForEveryWindow)
 {
     const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("core"));

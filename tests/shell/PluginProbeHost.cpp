@@ -1,7 +1,8 @@
 // A host that loads the library as a process of its own would: without a Qt application ("plain",
-// or "arquivo", which never asks for a window) or running a QCoreApplication ("core"), with whatever
-// display the environment gives. It binds its session, asks for the report as files and for the
-// screen, and prints each status and message.
+// or "arquivo", which never asks for a window, or "abandona", which ends without LibExit and
+// without closing the library) or running a QCoreApplication ("core"), with whatever display the
+// environment gives. It binds its session, asks for the report as files and for the screen, and
+// prints each status and message.
 
 #include "shell/PluginExports.h"
 
@@ -17,7 +18,7 @@
 int main(int argc, char **argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "uso: %s plain|arquivo|core BIBLIOTECA PASTA_DO_BANCO ARQUIVO_PDF\n", argv[0]);
+        std::fprintf(stderr, "uso: %s plain|arquivo|abandona|core BIBLIOTECA PASTA_DO_BANCO ARQUIVO_PDF\n", argv[0]);
         return 64;
     }
     std::unique_ptr<QCoreApplication> coreApplication;
@@ -40,6 +41,10 @@ int main(int argc, char **argv)
     std::printf("arquivo=%d %s\n", files("data-inicial=01/01/2026\ndata-final=31/01/2026", argv[4], nullptr), lastError());
     if (std::strcmp(argv[1], "arquivo") != 0)
         std::printf("janela=%d %s\n", screen(0, 0), lastError());
+    if (std::strcmp(argv[1], "abandona") == 0) {
+        std::fflush(stdout);
+        return 0;
+    }
     std::printf("libexit=%d %s\n", libExit(), lastError());
     std::fflush(stdout);
     dlclose(library);
