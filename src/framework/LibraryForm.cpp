@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -40,6 +41,16 @@ void LibraryForm::setPopupMenu(QMenu *menu)
 void LibraryForm::setKeyPreview(EnterAsTab::MemoRule memoRule)
 {
     new EnterAsTab(this, memoRule, [this] { focusNextChild(); });
+}
+
+void LibraryForm::focusVisibly(QWidget *control)
+{
+    if (!control)
+        return;
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(control->focusProxy() ? control->focusProxy() : control))
+        edit->selectAll();
 }
 
 void LibraryForm::processPendingMessages()

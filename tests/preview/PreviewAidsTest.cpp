@@ -9,7 +9,10 @@
 #include "reportengine/BandReport.h"
 #include "reportengine/VectorRowSource.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -138,6 +141,17 @@ TEST_F(PreviewAids, OutlineAndThumbnailsShowOnDemandAndGoToTheirPage)
     form.Outline1->scrollToItem(third);
     QTest::mouseClick(form.Outline1->viewport(), Qt::LeftButton, {}, form.Outline1->visualItemRect(third).center());
     EXPECT_EQ(form.ppViewer1->absolutePageNo(), pageOf("MATERIAL 301"));
+    // The group's own header is at the top of the view, not the page's top.
+    const QRect page = form.ppViewer1->pageRect();
+    const int header = page.top() + qRound(report.groupMarks()[2].topMm * page.height() / 297.0);
+    // The group's own header is at the top of the view, or as near it as the page lets it come.
+    QScrollBar *vertical = form.ppViewer1->verticalScrollBar();
+    EXPECT_GE(header, 0);
+    EXPECT_TRUE(header < 20 || vertical->value() == vertical->maximum()) << header;
+    EXPECT_LT(header, form.ppViewer1->viewport()->height());
+    EXPECT_GT(vertical->value(), 0) << "this group starts below the page's top";
+    // A name is shown whole: the column is as wide as the widest one.
+    EXPECT_GE(form.Outline1->header()->sectionSize(0), form.Outline1->fontMetrics().horizontalAdvance(third->text(0)));
 
     form.B_Miniaturas->click();
     ASSERT_TRUE(form.Thumbnails1->isVisible());
@@ -158,4 +172,25 @@ TEST_F(PreviewAids, OutlineAndThumbnailsShowOnDemandAndGoToTheirPage)
     form.B_Miniaturas->click();
     EXPECT_FALSE(form.Outline1->isVisible());
     EXPECT_FALSE(form.Thumbnails1->isVisible());
+}
+
+// The width the user gives the outline is the width it has in the next preview.
+TEST_F(PreviewAids, TheOutlineKeepsTheWidthTheUserGaveIt)
+{
+    form.B_Estrutura->click();
+    auto *panels = form.findChild<QSplitter *>("Panels");
+    ASSERT_TRUE(panels);
+    QList<int> sizes = panels->sizes();
+    sizes[0] = 420;
+    panels->setSizes(sizes);
+    const int width = form.Outline1->width();
+    form.close();
+
+    TF_Preview next;
+    next.setReport(report);
+    next.resize(1000, 760);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    next.B_Estrutura->click();
+    EXPECT_EQ(next.Outline1->width(), width);
 }

@@ -139,6 +139,8 @@ public:
     QStringList columnsOf(const QString &queryName);
     db::Query &query() { return m_query; }
     bool onPostgres() const { return m_server.isPostgres(); }
+    // The schema folder (SQLite) or the conninfo (PostgreSQL).
+    QString location() const { return m_server.location(); }
 
 private:
     void bind(const Parametros &p);

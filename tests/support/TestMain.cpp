@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
+    // What windows remember for their user goes to a folder of this run, never to the real one.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     // "--servidor=postgresql" runs the suite on the PostgreSQL stand-in (see TestServer.h).
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--servidor=postgresql") == 0)
