@@ -1,5 +1,6 @@
 #include "framework/LibraryForm.h"
 
+#include "framework/DropDownEscape.h"
 #include "framework/Guard.h"
 #include "framework/ToolBarStrip.h"
 
@@ -13,6 +14,7 @@
 LibraryForm::LibraryForm(QWidget *parent)
     : QDialog(parent)
 {
+    DropDownEscape::install();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     m_strip = new ToolBarStrip(this);
     m_clientArea = new QWidget(this);

@@ -8,6 +8,7 @@
 #include "lookup/SearchPredicate.h"
 
 #include "dataaccess/Query.h"
+#include "framework/DropDownEscape.h"
 #include "framework/EAbort.h"
 #include "framework/Guard.h"
 #include "framework/ToolBarStrip.h"
@@ -28,6 +29,7 @@
 LookupForm::LookupForm(QWidget *parent)
     : QDialog(parent)
 {
+    DropDownEscape::install();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowTitle(QStringLiteral("Pesquisa "));
     m_strip = new ToolBarStrip(this);
@@ -128,7 +130,11 @@ void LookupForm::showPanelMenu(QMenu *menu, QWidget *control, const QPoint &glob
         showMenu(menu, globalPos);
         return;
     }
-    QMenu combined(this);
+    // Kept between showings (rebuilt each time): whoever watches the menu finds it after it closed.
+    if (!m_searchBoxMenu)
+        m_searchBoxMenu = new QMenu(this);
+    QMenu &combined = *m_searchBoxMenu;
+    combined.clear();
     combined.setObjectName(menu->objectName());
     combined.addActions(menu->actions());
     combined.addSeparator();

@@ -114,4 +114,5 @@ private:
     QWidget *m_clientArea;
     LookupGridModel *m_model;
     std::optional<QString> m_heldValue;
+    QMenu *m_searchBoxMenu = nullptr;
 };

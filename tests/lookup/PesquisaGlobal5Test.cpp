@@ -5,6 +5,7 @@
 
 #include "dataaccess/Query.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include <QAbstractItemView>
+
 namespace {
 
 using Screen = ScreenFixture;
