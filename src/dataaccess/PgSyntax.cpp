@@ -176,6 +176,18 @@ void rewriteRealCasts(QVector<SqlToken> &t)
     }
 }
 
+void rewriteCollations(QVector<SqlToken> &t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("COLLATE"))
+            continue;
+        const int name = nextSignificant(t, i + 1);
+        if (name < 0 || t[name].kind != Kind::Word || beforeDot(t, name))
+            continue;
+        t[name].text = QStringLiteral("talvo.") + t[name].text.toLower();
+    }
+}
+
 void rewriteFunctionForms(QVector<SqlToken> &t)
 {
     static const QRegularExpression dayShift(QStringLiteral("^'\\s*([+-]?)(\\d+)\\s+days?\\s*'$"),

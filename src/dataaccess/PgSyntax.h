@@ -21,6 +21,9 @@ void dropFromDual(QVector<SqlToken> &t);
 void rewriteCrossJoinWithCondition(QVector<SqlToken> &t);
 // CAST(x AS REAL) -> CAST(x AS NUMERIC): the server's decimal arithmetic, as Oracle's NUMBER.
 void rewriteRealCasts(QVector<SqlToken> &t);
+// "COLLATE WEST_EUROPEAN" -> "COLLATE talvo.west_european": the server's named collations live
+// in its TALVO schema.
+void rewriteCollations(QVector<SqlToken> &t);
 // DATE(x) -> CAST(x AS DATE); DATE(x, '+N day') -> (CAST(x AS DATE) + N);
 // DECODE(e, s1, r1, ..., d) -> CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1 ... ELSE d END.
 void rewriteFunctionForms(QVector<SqlToken> &t);

@@ -4,6 +4,7 @@
 #include "DatabaseError.h"
 #include "PgDriver.h"
 #include "SqlDialect.h"
+#include "SqliteBusyWait.h"
 #include "StatementCancelled.h"
 #include "StatementProgress.h"
 
@@ -37,7 +38,7 @@ class ProgressWatch
 {
 public:
     ProgressWatch(sqlite3 *handle, StatementProgress *progress)
-        : m_handle(handle), m_progress(s_active ? nullptr : progress)
+        : m_handle(handle), m_progress(s_active ? nullptr : progress), m_busyWait(handle, m_progress)
     {
         if (!m_progress)
             return;
@@ -56,7 +57,7 @@ public:
     ProgressWatch(const ProgressWatch &) = delete;
     ProgressWatch &operator=(const ProgressWatch &) = delete;
 
-    bool cancelled() const { return m_cancelled; }
+    bool cancelled() const { return m_cancelled || m_busyWait.cancelled(); }
 
 private:
     static int onProgress(void *self)
@@ -64,6 +65,7 @@ private:
         auto *watch = static_cast<ProgressWatch *>(self);
         if (!watch->m_cancelled) {
             try {
+                watch->m_progress->lockWait(false);
                 watch->m_cancelled = !watch->m_progress->proceed();
             } catch (...) {
                 watch->m_cancelled = true; // nothing may unwind through the database's stepping
@@ -75,6 +77,7 @@ private:
     static thread_local ProgressWatch *s_active;
     sqlite3 *m_handle;
     StatementProgress *m_progress;
+    SqliteBusyWait m_busyWait; // a lock waited for is told to the progress too
     bool m_cancelled = false;
 };
 

@@ -181,6 +181,7 @@ QString SqlDialect::toPostgres(const QString &oracleSql, const QSet<QString> &ro
     pgsyntax::dropFromDual(t);
     pgsyntax::rewriteCrossJoinWithCondition(t);
     pgsyntax::rewriteRealCasts(t);
+    pgsyntax::rewriteCollations(t);
     pgsyntax::rewriteFunctionForms(t);
     pgsyntax::castTextComparisons(t);
     pgsyntax::nameSubqueries(t);

@@ -11,6 +11,9 @@ public:
     virtual ~StatementProgress() = default;
     // False interrupts the running statement, which then fails with StatementCancelled.
     virtual bool proceed() = 0;
+    // Before the next proceed(): whether the statement is waiting for a lock held by another session
+    // (SQLite's busy wait) rather than working.
+    virtual void lockWait(bool waiting) { (void)waiting; }
 };
 
 } // namespace db

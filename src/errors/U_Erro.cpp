@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -129,7 +130,8 @@ TF_Erro::TF_Erro(QWidget *parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    // The key named as the user knows it, not as Qt's key list spells it ("Return").
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar\tEnter"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     // Enter closes the dialog while the memo has the focus, as the memo's menu promises.
@@ -251,6 +253,35 @@ void TF_Erro::showEvent(QShowEvent *event)
         activateWindow();
         Memo1->setFocus();
     });
+}
+
+// Without a frame there is no title bar: the window is dragged by its body (the artwork and the
+// margins; the text keeps its mouse for selecting).
+void TF_Erro::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        m_dragging = true;
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void TF_Erro::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragFrom);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TF_Erro::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TF_Erro::keyPressEvent(QKeyEvent *event)

@@ -53,12 +53,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     QString translated(const QString &message, const QString &sqlState);
     void processAccountingInconsistencies();
     void showMessage();
+
+    QPoint m_dragFrom; // where the body was grabbed, from the window's corner
+    bool m_dragging = false;
 };
 
 // The library-wide instance, created at load and destroyed by LibExit.

@@ -14,6 +14,7 @@
 #include "shared/U_TALVO.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QStringList>
 #include <QTableView>
 #include <QToolButton>
@@ -109,9 +110,24 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
     cxGrid1Footer = new GridFooter(cxGrid1, 0, clientArea());
     connect(Q_Inconsistencia, &db::Query::afterOpen, this, [this] { updateFooter(); });
 
+    // Above the list, why the user sees it: the report they asked for was not issued.
+    lblAviso = new QLabel(QStringLiteral("O relatório não foi emitido: há lançamentos pendentes de contabilização "
+                                         "para os objetos de custo informados."),
+                          clientArea());
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setWordWrap(true);
+    lblAviso->setContentsMargins(8, 6, 8, 6);
+    QFont bold = lblAviso->font();
+    bold.setBold(true);
+    lblAviso->setFont(bold);
+    QPalette palette = lblAviso->palette();
+    palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    lblAviso->setPalette(palette);
+
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(lblAviso);
     layout->addWidget(cxGrid1, 1);
     layout->addWidget(cxGrid1Footer);
     updateFooter();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QTableView;
 class QToolButton;
 class GridFooter;
@@ -38,6 +39,7 @@ public:
     db::Query *Q_Inconsistencia;
     QToolButton *B_Imprime;
     QTableView *cxGrid1;
+    QLabel *lblAviso; // the report was not issued, and why
     GridFooter *cxGrid1Footer;
     // The printed list, fed by the same rows as the grid.
     report::BandReport &Relatorio() { return *m_relatorio; }

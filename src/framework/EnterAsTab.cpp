@@ -43,8 +43,10 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
         selectNextColumn(grid);
         return false;
     }
+    // A memo under the next-control rule still takes Ctrl+Enter and Shift+Enter as a new line.
+    const bool newLineKeys = static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     if ((qobject_cast<QTextEdit *>(focused) || qobject_cast<QPlainTextEdit *>(focused))
-        && m_memoRule == MemoRule::NewLine)
+        && (m_memoRule == MemoRule::NewLine || newLineKeys))
         return false;
     m_focusNextControl();
     return true;

@@ -1,10 +1,12 @@
 #include "framework/LibraryForm.h"
 
+#include "framework/DropDownEscape.h"
 #include "framework/Guard.h"
 #include "framework/ToolBarStrip.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 LibraryForm::LibraryForm(QWidget *parent)
     : QDialog(parent)
 {
+    DropDownEscape::install();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     m_strip = new ToolBarStrip(this);
     m_clientArea = new QWidget(this);
@@ -40,6 +43,16 @@ void LibraryForm::setPopupMenu(QMenu *menu)
 void LibraryForm::setKeyPreview(EnterAsTab::MemoRule memoRule)
 {
     new EnterAsTab(this, memoRule, [this] { focusNextChild(); });
+}
+
+void LibraryForm::focusVisibly(QWidget *control)
+{
+    if (!control)
+        return;
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(control->focusProxy() ? control->focusProxy() : control))
+        edit->selectAll();
 }
 
 void LibraryForm::processPendingMessages()

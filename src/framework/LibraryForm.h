@@ -34,6 +34,9 @@ protected:
     // A fixed border keeps the size the window has when it is first shown.
     void setFixedBorder(bool fixed) { m_fixedBorder = fixed; }
     static void processPendingMessages();
+    // Gives `control` the focus as the Tab key would, so that it shows it has it (a focus set in
+    // code alone draws no focus frame until the first key press).
+    void focusVisibly(QWidget *control);
 
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

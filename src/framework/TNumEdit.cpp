@@ -109,6 +109,8 @@ QChar TNumEdit::typedCharacter(const QKeyEvent *event)
     default:
         break;
     }
+    if (event->matches(QKeySequence::SelectAll))
+        return {}; // the box's own select all
     if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
         return QChar(event->key() - Qt::Key_A + 1);
     const QString text = event->text();
@@ -169,6 +171,16 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(&changed);
         event->setAccepted(changed.isAccepted());
     }
+}
+
+int TNumEdit::widthFor(const QString &text) const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                           .marginsRemoved(textMargins());
+    const int frame = width() - area.width();
+    return frame + 2 * TextMarginX + fontMetrics().horizontalAdvance(text);
 }
 
 bool TNumEdit::fitsAfterTyping(QChar character) const

@@ -40,6 +40,8 @@ public:
 
     // What the box paints while it has no focus.
     QString formattedText() const;
+    // The width at which the box takes and shows `text` whole (it does not scroll).
+    int widthFor(const QString &text) const;
 
 signals:
     // Every key pressed, before anything else sees it; setting `key` to 0 swallows it.

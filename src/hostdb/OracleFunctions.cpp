@@ -3,7 +3,9 @@
 #include "HostDatabase.h"
 #include "SessionValueConversion.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QLocale>
 
 #include <sqlite3.h>
 
@@ -191,10 +193,22 @@ void define(sqlite3 *db, const char *name, int argc, void (*fn)(sqlite3_context 
                               .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
+// The server's linguistic order for its Brazilian users: letters first, then accents, then case,
+// so "Óculos" sorts among the O's and "da Fazenda" before "Obra".
+int westEuropean(void *, int leftSize, const void *left, int rightSize, const void *right)
+{
+    thread_local const QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return collator.compare(QString::fromUtf8(static_cast<const char *>(left), leftSize),
+                            QString::fromUtf8(static_cast<const char *>(right), rightSize));
+}
+
 } // namespace
 
 void registerOracleFunctions(sqlite3 *db)
 {
+    if (sqlite3_create_collation_v2(db, "WEST_EUROPEAN", SQLITE_UTF8, nullptr, westEuropean, nullptr) != SQLITE_OK)
+        throw HostDbError(QStringLiteral("Não foi possível registrar a ordenação WEST_EUROPEAN: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(db))));
     const int pure = SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     define(db, "NVL", 2, nvl, pure);
     define(db, "DECODE", -1, decode, pure);

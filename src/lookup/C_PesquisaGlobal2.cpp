@@ -96,7 +96,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     for (QWidget *w : std::as_const(panelWidgets)) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &at) { showMenu(PopupMenu2, w->mapToGlobal(at)); });
+                [this, w](const QPoint &at) { showPanelMenu(PopupMenu2, w, w->mapToGlobal(at)); });
     }
 
     guardedConnect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal2::B_OKClick);

@@ -80,7 +80,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
             [this](const QPoint &at) { showMenu(PopupMenu1, DBGrid1->viewport()->mapToGlobal(at)); });
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { showMenu(PopupMenu2, Word_Search->mapToGlobal(at)); });
+            [this](const QPoint &at) { showPanelMenu(PopupMenu2, Word_Search, Word_Search->mapToGlobal(at)); });
 
     guardedConnect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_OKClick);
     guardedConnect(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal5::B_CancelaClick);

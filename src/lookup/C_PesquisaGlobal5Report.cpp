@@ -125,13 +125,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
                              [this] { Localizar1Click(); }, QStringLiteral("Enter"));
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { showMenu(PopupMenu2, Word_Search->mapToGlobal(at)); });
+            [this](const QPoint &at) { showPanelMenu(PopupMenu2, Word_Search, Word_Search->mapToGlobal(at)); });
 
     guardedConnect(B_OK, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_OKClick);
     guardedConnect(B_Cancela, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_CancelaClick);
     guardedConnect(B_Localiza, &QToolButton::clicked, this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    guardedConnect(chkAtivos, &QCheckBox::clicked, this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-    guardedConnect(chkInativos, &QCheckBox::clicked, this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
+    guardedConnect(chkAtivos, &QCheckBox::clicked, this, [this] { situacaoClick(chkAtivos); });
+    guardedConnect(chkInativos, &QCheckBox::clicked, this, [this] { situacaoClick(chkInativos); });
     guardedConnect(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5Report::Word_SearchChange);
     guardedConnect(DBGrid1, &QAbstractItemView::doubleClicked, this,
                    &TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick);
@@ -205,6 +205,9 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
     return result;
 }
 
+const QString TF_PesquisaGlobal5Report::SituacaoMessage =
+    QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\"!");
+
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::collectResult()
 {
     auto list = std::make_unique<QStringList>();
@@ -239,17 +242,21 @@ void TF_PesquisaGlobal5Report::QueryAfterOpen()
     QHeaderView *titles = DBGrid1->horizontalHeader();
     for (int column = 0; column < lookup::ReportGridBinding::ColumnCount; ++column)
         DBGrid1->setColumnHidden(column, !m_binding.visible.at(column));
-    // Few columns share the grid's width (the last one takes what the others leave); more are each
-    // fitted to their content and the user scrolls.
+    // Up to three columns share the grid's width evenly; more are each fitted to their content and
+    // the user scrolls.
     titles->setSectionResizeMode(QHeaderView::Interactive);
-    titles->setStretchLastSection(!m_binding.fitToContents);
+    titles->setStretchLastSection(false);
     DBGrid1->resizeColumnsToContents();
     titles->setMinimumSectionSize(20);
+    if (!m_binding.fitToContents)
+        for (int column = 0; column < lookup::ReportGridBinding::ColumnCount; ++column)
+            if (column != lookup::ReportGridBinding::CheckColumn && m_binding.visible.at(column))
+                titles->setSectionResizeMode(column, QHeaderView::Stretch);
     if (multipleChoice()) {
         titles->setSectionResizeMode(lookup::ReportGridBinding::CheckColumn, QHeaderView::Fixed);
         titles->resizeSection(lookup::ReportGridBinding::CheckColumn, 41);
     }
-    if (titles->sectionSize(1) < 50)
+    if (m_binding.fitToContents && titles->sectionSize(1) < 50)
         titles->resizeSection(1, 50);
 }
 
@@ -291,11 +298,22 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     search(true);
 }
 
+void TF_PesquisaGlobal5Report::situacaoClick(QCheckBox *box)
+{
+    // Neither situation would list nothing: the box just unticked is ticked back.
+    if (!chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        box->setChecked(true);
+        showOkMessage(QMessageBox::Information, SituacaoMessage, this);
+        return;
+    }
+    search(true);
+}
+
 void TF_PesquisaGlobal5Report::search(bool acceptOnOneRow)
 {
     const bool activeFilter = !pnlAtivo->isHidden();
     if (activeFilter && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        showOkMessage(QMessageBox::Information, QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
+        showOkMessage(QMessageBox::Information, SituacaoMessage, this);
         return;
     }
     RecarregarConsulta();
@@ -358,9 +376,8 @@ void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
 {
-    if (gridModel()->rowCount() == 0)
-        return;
-    if (multipleChoice())
+    // On an empty list it accepts the list as it is, as Enter does.
+    if (multipleChoice() && gridModel()->rowCount() > 0)
         gridModel()->setSel(DBGrid1->currentRow(), 1);
     B_OKClick();
 }

@@ -78,6 +78,9 @@ private:
     void b_InverterSelecaoClick();
 
     void search(bool acceptOnOneRow);
+    // A situation box clicked: searches again, unless that left neither ticked.
+    void situacaoClick(QCheckBox *box);
+    static const QString SituacaoMessage;
     void setEverySel(const std::function<int(int sel)> &newSel);
     void applyBinding();
     std::unique_ptr<QStringList> collectResult();

@@ -8,12 +8,15 @@
 #include "lookup/SearchPredicate.h"
 
 #include "dataaccess/Query.h"
+#include "framework/DropDownEscape.h"
 #include "framework/EAbort.h"
 #include "framework/Guard.h"
 #include "framework/ToolBarStrip.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +29,7 @@
 LookupForm::LookupForm(QWidget *parent)
     : QDialog(parent)
 {
+    DropDownEscape::install();
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowTitle(QStringLiteral("Pesquisa "));
     m_strip = new ToolBarStrip(this);
@@ -120,6 +124,37 @@ void LookupForm::showMenu(QMenu *menu, const QPoint &globalPos)
     menu->exec(globalPos);
 }
 
+void LookupForm::showPanelMenu(QMenu *menu, QWidget *control, const QPoint &globalPos)
+{
+    if (control != Word_Search) {
+        showMenu(menu, globalPos);
+        return;
+    }
+    // Kept between showings (rebuilt each time): whoever watches the menu finds it after it closed.
+    if (!m_searchBoxMenu)
+        m_searchBoxMenu = new QMenu(this);
+    QMenu &combined = *m_searchBoxMenu;
+    combined.clear();
+    combined.setObjectName(menu->objectName());
+    combined.addActions(menu->actions());
+    combined.addSeparator();
+    const bool selected = Word_Search->hasSelectedText();
+    QLineEdit *box = Word_Search;
+    const auto edit = [&](const QString &caption, const QString &keys, std::function<void()> step, bool enabled) {
+        QAction *action = combined.addAction(caption + QLatin1Char('\t') + keys);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, box, std::move(step));
+    };
+    edit(QStringLiteral("Recortar"), QStringLiteral("Ctrl+X"), [box] { box->cut(); }, selected);
+    edit(QStringLiteral("Copiar"), QStringLiteral("Ctrl+C"), [box] { box->copy(); }, selected);
+    edit(QStringLiteral("Colar"), QStringLiteral("Ctrl+V"), [box] { box->paste(); },
+         !QGuiApplication::clipboard()->text().isEmpty());
+    combined.addSeparator();
+    edit(QStringLiteral("Selecionar tudo"), QStringLiteral("Ctrl+A"), [box] { box->selectAll(); },
+         !box->text().isEmpty());
+    showMenu(&combined, globalPos);
+}
+
 void LookupForm::setQueryText(const QStringList &entries)
 {
     Query->close();
@@ -159,7 +194,7 @@ void LookupForm::sortByTitle(int gridColumn)
         return;
     BusyCursor busy;
     QStringList entries = Query->sql();
-    lookup::MarkedQueryText::replaceOrderBy(entries, field);
+    lookup::MarkedQueryText::replaceOrderBy(entries, field, m_model->holdsText(gridColumn));
     setQueryText(entries);
     openQuery();
 }

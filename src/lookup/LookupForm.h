@@ -69,6 +69,9 @@ protected:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut,
                          const std::function<void()> &handler, const QString &shortcutText = {});
     void showMenu(QMenu *menu, const QPoint &globalPos);
+    // The menu of a control of the search panel; on the search box it also offers the usual edit
+    // actions (Recortar, Copiar, Colar, Selecionar tudo).
+    void showPanelMenu(QMenu *menu, QWidget *control, const QPoint &globalPos);
 
     // The dialog's own menu, alike in every lookup: its search entry (F3), a separator, "OK"
     // (Enter) and "Cancela" (Esc).
@@ -111,4 +114,5 @@ private:
     QWidget *m_clientArea;
     LookupGridModel *m_model;
     std::optional<QString> m_heldValue;
+    QMenu *m_searchBoxMenu = nullptr;
 };

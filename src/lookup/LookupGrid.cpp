@@ -3,6 +3,7 @@
 #include "lookup/LookupGridModel.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 namespace {
 // The selected row's colours of the library's grids.
@@ -73,4 +74,11 @@ void LookupGrid::setCurrentRow(int row)
 void LookupGrid::goToFirstRow()
 {
     setCurrentRow(0);
+}
+
+void LookupGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && model() && model()->rowCount() == 0)
+        emit doubleClicked(QModelIndex());
 }

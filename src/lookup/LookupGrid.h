@@ -25,4 +25,9 @@ public:
 
 signals:
     void titleClicked(int column);
+
+protected:
+    // A double click on an empty list is reported too (with no index): it accepts the empty list,
+    // as Enter does.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

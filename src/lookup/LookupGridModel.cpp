@@ -77,6 +77,17 @@ QString LookupGridModel::fieldNameOf(int gridColumn) const
     return column >= 0 ? m_query->fieldNames().at(column) : QString();
 }
 
+bool LookupGridModel::holdsText(int gridColumn) const
+{
+    const int column = resultColumnOf(gridColumn);
+    for (int row = 0; column >= 0 && row < m_query->recordCount(); ++row) {
+        const db::Variant cell = value(row, column);
+        if (!cell.isNull())
+            return cell.isText();
+    }
+    return false;
+}
+
 db::Variant LookupGridModel::value(int row, int resultColumn) const
 {
     if (row < 0 || row >= m_query->recordCount() || resultColumn < 0 || resultColumn >= m_query->fieldCount())

@@ -39,6 +39,8 @@ public:
     db::Query *query() const { return m_query; }
     int resultColumnOf(int gridColumn) const;
     QString fieldNameOf(int gridColumn) const;
+    // Whether a grid column's values are texts (its first value that is not null is one).
+    bool holdsText(int gridColumn) const;
 
     // A cell's value with the in-memory edits applied.
     db::Variant value(int row, int resultColumn) const;

@@ -6,6 +6,7 @@ namespace lookup {
 
 const QString MarkedQueryText::WhereMarker = QStringLiteral("/* Clausula WHERE */");
 const QString MarkedQueryText::OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+const QString MarkedQueryText::LinguisticCollation = QStringLiteral(" COLLATE WEST_EUROPEAN");
 
 QStringList MarkedQueryText::wrapped(const QString &sql, const QString &orderField)
 {
@@ -40,12 +41,12 @@ void MarkedQueryText::replaceWhere(QStringList &entries, const QString &whereCon
     entries.insert(w + 1, QStringLiteral("WHERE ") + whereCondition);
 }
 
-void MarkedQueryText::replaceOrderBy(QStringList &entries, const QString &fieldName)
+void MarkedQueryText::replaceOrderBy(QStringList &entries, const QString &fieldName, bool text)
 {
     const int k = lastEntryContaining(entries, OrderByMarker);
     while (entries.size() > k)
         entries.removeLast();
-    entries << OrderByMarker << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+    entries << OrderByMarker << QStringLiteral("ORDER BY ") + quotedName(fieldName) + (text ? LinguisticCollation : QString());
 }
 
 } // namespace lookup

@@ -25,8 +25,10 @@ public:
     // Drops an earlier WHERE entry and puts the marker and "WHERE <whereCondition>" before the
     // ORDER BY marker.
     static void replaceWhere(QStringList &entries, const QString &whereCondition);
-    // Everything from the ORDER BY marker on becomes the marker and "ORDER BY <quoted field>".
-    static void replaceOrderBy(QStringList &entries, const QString &fieldName);
+    // Everything from the ORDER BY marker on becomes the marker and "ORDER BY <quoted field>"; a text
+    // field is ordered as the server orders text for its users (COLLATE WEST_EUROPEAN), not by bytes.
+    static void replaceOrderBy(QStringList &entries, const QString &fieldName, bool text = false);
+    static const QString LinguisticCollation; // " COLLATE WEST_EUROPEAN"
 };
 
 } // namespace lookup

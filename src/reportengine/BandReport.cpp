@@ -103,8 +103,6 @@ bool BandReport::generate(const PageProgress &progress)
         m_cache.insert(index, std::make_shared<const DisplayPage>(std::move(page)));
     };
     m_generated = paginator.run(m_map, keep, progress);
-    if (!m_generated)
-        m_cache.clear();
     return m_generated;
 }
 
@@ -142,7 +140,7 @@ bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
     const QDateTime generatedAt = m_context.printedAt;
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
     const bool walked = ReportWalk(m_layout, m_rows ? *m_rows : noRows(), m_context).run(visitor, progress);
-    if (m_generated)
+    if (m_generated || isStopped())
         m_context.printedAt = generatedAt;
     return walked;
 }

@@ -50,6 +50,7 @@ public:
     // so a preview can show the first page while the rest is still being laid out.
     bool generate(const PageProgress &progress = {}) override;
     bool isGenerated() const override { return m_generated; }
+    bool isStopped() const override { return !m_generated && !m_map.pages.isEmpty(); }
     int pageCount() const override { return int(m_map.pages.size()); }
     QSizeF pageSizeMm(int pageIndex) const override { return m_map.pageSizeMm; }
     void paintPage(int pageIndex, QPainter &painter, const QRectF &target) const override;

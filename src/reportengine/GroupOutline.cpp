@@ -36,7 +36,7 @@ QVector<OutlineEntry> GroupOutline::entries(const QVector<GroupMark> &marks)
     QVector<OutlineEntry> out;
     out.reserve(marks.size());
     for (const GroupMark &mark : marks)
-        out.append({mark.label, mark.level, mark.page});
+        out.append({mark.label, mark.level, mark.page, mark.topMm});
     return out;
 }
 

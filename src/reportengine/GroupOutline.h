@@ -15,6 +15,7 @@ struct OutlineEntry
     QString label;
     int level = 0;
     int page = 0; // from 0
+    qreal topMm = 0; // the header's top on its page
 };
 
 // The report's groups in order, read from the marks the paginator left where each group's first

@@ -25,6 +25,9 @@ public:
     // be painted at once, while later pages are still being placed.
     virtual bool generate(const PageProgress &progress = {}) = 0;
     virtual bool isGenerated() const = 0;
+    // Generation was cancelled after some pages: those stay readable (pageCount() counts them) until
+    // the report is generated again.
+    virtual bool isStopped() const { return false; }
 
     virtual int pageCount() const = 0;
     // Page size in millimetres (A4 portrait for every layout of the library).

@@ -52,8 +52,8 @@ bool Paginator::run(PageMap &out, const PageDone &pageDone, const PageProgress &
         walkFromTheStart(rowCount);
         finishPage();
     } catch (const Cancelled &) {
-        out = PageMap{};
-        out.pageSizeMm = m_layout.pageSizeMm;
+        // Cancelled just after a page was complete: the pages up to it (their checkpoints and group
+        // marks) stay readable.
         m_map = nullptr;
         return false;
     }

@@ -22,7 +22,8 @@ bool failWith(QString *errorMessage, const QString &message)
 bool PdfExporter::exportToFile(PageSource &source, const QString &fileName, const PageProgress &progress,
                                QString *errorMessage)
 {
-    if (!source.isGenerated() && !source.generate(progress))
+    // A report whose user stopped its generation is written as far as it got.
+    if (!source.isGenerated() && !source.isStopped() && !source.generate(progress))
         return failWith(errorMessage, QStringLiteral("Geração do relatório cancelada."));
 
     // QSaveFile writes beside the target and renames only on commit.

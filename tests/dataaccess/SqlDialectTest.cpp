@@ -88,6 +88,9 @@ TEST(SqlDialect, OneSourceTextForBothServers)
         {"FROM A X CROSS JOIN B Y ON Y.K = X.K CROSS JOIN D", "FROM A X CROSS JOIN B Y ON Y.K = X.K CROSS JOIN D",
          "FROM A X JOIN B Y ON Y.K = X.K CROSS JOIN D"},
         {"ROUND(CAST(V AS REAL) / Q, 3)", "ROUND(CAST(V AS REAL) / Q, 3)", "ROUND(CAST(V AS NUMERIC) / Q, 3)"},
+        // The server's linguistic order: the stand-in's collation on SQLite, its TALVO schema's on PostgreSQL.
+        {"ORDER BY \"Descrição\" COLLATE WEST_EUROPEAN", "ORDER BY \"Descrição\" COLLATE WEST_EUROPEAN",
+         "ORDER BY \"Descrição\" COLLATE talvo.west_european"},
         {"SELECT * FROM (select 1 from t) WHERE x = 1", "SELECT * FROM (select 1 from t) WHERE x = 1",
          "SELECT * FROM (select 1 from t) SUBCONSULTA_1 WHERE x = 1"},
         {"SELECT T.* FROM (select 1) T", "SELECT T.* FROM (select 1) T", "SELECT T.* FROM (select 1) T"},

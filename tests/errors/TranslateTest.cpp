@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -79,6 +82,31 @@ TEST_F(TranslateTest, EnterOkAndFecharCloseTheDialogEscDoesNot)
         translate(QStringLiteral("database is locked"));
         EXPECT_EQ(stillOpen, !c.closes) << c.name;
     }
+}
+
+// The frameless dialog moves with its body dragged; its menu names the key in Portuguese.
+TEST_F(TranslateTest, DraggedByItsBodyAndItsMenuSaysEnter)
+{
+    QPoint before, after;
+    close = [&](TF_Erro *d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        before = d->pos();
+        const QPoint grab(20, 20); // the artwork, beside the text
+        ASSERT_EQ(d->childAt(grab), d->Image1);
+        // As the pointer sends them: the window moves under it, so each position is taken anew.
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, d->Image1->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(d->Image1, &event);
+        };
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        send(QEvent::MouseMove, grab + QPoint(40, 25), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab + QPoint(40, 25) - QPoint(40, 25), Qt::NoButton);
+        after = d->pos();
+        d->SpeedButton1->click();
+    };
+    translate(QStringLiteral("database is locked"));
+    EXPECT_EQ(after - before, QPoint(40, 25));
+    EXPECT_EQ(dialog->Fechar1->text(), QStringLiteral("Fechar\tEnter"));
 }
 
 TEST_F(TranslateTest, CopyGivesBothMessagesOfTheLastFailureWithCrLfLines)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QTableView>
 #include <QToolButton>
@@ -58,6 +60,10 @@ TEST_F(ViewerTest, GridShowsSixCentredColumnsTheShortDescriptionAndTheCount)
     record(1233);
     TF_ProcessarContabilizacaoInconsistencia viewer;
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Inconsistências Contábeis"));
+    // Its top says why the list is there: the report was not issued.
+    EXPECT_EQ(viewer.lblAviso->text(), QStringLiteral("O relatório não foi emitido: há lançamentos pendentes de "
+                                                      "contabilização para os objetos de custo informados."));
+    EXPECT_EQ(viewer.clientArea()->layout()->indexOf(viewer.lblAviso), 0); // above the grid
     QAbstractItemModel *model = viewer.cxGrid1->model();
     QStringList captions;
     for (int c = 0; c < model->columnCount(); ++c) {

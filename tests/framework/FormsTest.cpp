@@ -143,6 +143,11 @@ TEST(EnterAsTab, MemoOfAReportScreenMovesOn)
     showActive(form);
     form.controls.memo->setFocus();
     QTest::keyClicks(form.controls.memo, "12");
+    for (Qt::KeyboardModifier newLine : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(form.controls.memo, Qt::Key_Return, newLine); // left to the memo
+        EXPECT_TRUE(form.controls.memo->hasFocus());
+    }
+    form.controls.memo->setPlainText("12");
     pressEnter();
     EXPECT_TRUE(form.controls.grid->hasFocus());
     EXPECT_EQ(form.controls.memo->toPlainText(), "12");

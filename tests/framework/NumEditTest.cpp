@@ -73,7 +73,9 @@ TEST(TNumEdit, KeyRules)
         {"letter refused", 2, "12", 2, 0, Qt::Key_A, {}, "12", 2, 1},
         {"space refused", 2, "12", 2, 0, Qt::Key_Space, {}, "12", 2, 1},
         {"Enter refused", 2, "12", 2, 0, Qt::Key_Return, {}, "12", 2, 1},
-        {"Ctrl+A refused", 2, "12", 1, 0, Qt::Key_A, Qt::ControlModifier, "12", 1, 1},
+        {"Ctrl+B refused", 2, "12", 1, 0, Qt::Key_B, Qt::ControlModifier, "12", 1, 1},
+        // Ctrl+A is the box's own select all (the caret reads as the selection's start).
+        {"Ctrl+A selects the whole number", 2, "12", 1, 0, Qt::Key_A, Qt::ControlModifier, "12", 0, 0},
         {"nothing in front of the minus", 0, "-12", 0, 0, Qt::Key_5, {}, "-12", 0, 1},
         {"minus before a negative removes it", 0, "-12", 0, 0, Qt::Key_Minus, {}, "12", 0, 0},
         {"minus inside a positive adds it", 0, "12", 1, 0, Qt::Key_Minus, {}, "-12", 2, 0},

@@ -124,18 +124,23 @@ TEST_F(PesquisaGlobal5Report, WarehouseLookupWithTheActiveFilter)
     EXPECT_EQ(*result, QStringList{"20"});
 }
 
-TEST_F(PesquisaGlobal5Report, NeitherSituationTickedShowsTheMessage)
+// Unticking the one situation left ticked is refused with a message and the box is ticked back.
+TEST_F(PesquisaGlobal5Report, NeitherSituationTickedShowsTheMessageAndTicksTheBoxBack)
 {
     dialog.Word_Search->clear();
     dialog.parametrosPesquisa.Sql = warehouses();
     auto result = open([&] {
         EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 2);
         dialog.chkAtivos->click();
+        EXPECT_TRUE(dialog.chkAtivos->isChecked()) << "ticked back";
         EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 2) << "the list stays as it was";
+        dialog.chkAtivos->click();
+        EXPECT_TRUE(dialog.chkAtivos->isChecked());
         QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape);
     });
     EXPECT_FALSE(result);
-    EXPECT_EQ(m_messages, QStringList{"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"});
+    const QString message = "Informe uma das situações, \"Ativo\" ou \"Inativo\"!";
+    EXPECT_EQ(m_messages, (QStringList{message, message}));
 }
 
 TEST_F(PesquisaGlobal5Report, SingleChoiceResultsAndKeys)
@@ -183,6 +188,12 @@ TEST_F(PesquisaGlobal5Report, MultipleChoiceTicksInMemory)
         EXPECT_EQ(dialog.DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QString());
         EXPECT_EQ(dialog.ComboBox1->count(), 2) << "SEL is no search field";
         EXPECT_EQ(dialog.ComboBox1->currentText(), "Material");
+        // Two data columns share the grid's width beside the tick column.
+        QHeaderView *titles = dialog.DBGrid1->horizontalHeader();
+        EXPECT_NEAR(titles->sectionSize(1), titles->sectionSize(2), 1);
+        EXPECT_GE(titles->sectionSize(1), 50);
+        EXPECT_EQ(titles->sectionSize(0) + titles->sectionSize(1) + titles->sectionSize(2),
+                  dialog.DBGrid1->viewport()->width());
         dialog.DBGrid1->setCurrentRow(3);
         dialog.b_InverterSelecao->click();
         EXPECT_EQ(dialog.DBGrid1->currentRow(), 3);
@@ -213,6 +224,18 @@ TEST_F(PesquisaGlobal5Report, MultipleChoiceTicksInMemory)
 
     EXPECT_EQ(*openMulti(QStringLiteral("GAVETA"), [&] { dialog.B_OK->click(); }), QStringList{"2"})
         << "exactly one row listed: returned even unticked";
+
+    bool closed = false;
+    const auto empty = openMulti(QStringLiteral("NADA"), [&] {
+        ASSERT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
+        QTest::mouseDClick(dialog.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        closed = !dialog.isVisible();
+        if (!closed)
+            dialog.reject();
+    });
+    EXPECT_TRUE(closed) << "a double click on an empty list accepts it, as Enter does";
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, QStringList());
 
     // The SEL edits never reached the database.
     EXPECT_EQ(scalar("SELECT count(*) FROM TALVO_MAT.MATERIAL"), "7");

@@ -5,7 +5,11 @@
 
 #include "dataaccess/Query.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -325,5 +329,64 @@ TEST_F(PesquisaGlobal5, EveryKindOfSearchWorksOnTheCodeColumn)
         codes.sort();
         EXPECT_EQ(codes, c.codes) << c.kind << " " << c.word.toStdString();
         EXPECT_TRUE(recorder.failures.isEmpty()) << recorder.failures.join(u'\n').toStdString();
+    }
+}
+
+// The search box's menu: the search, then the usual edit actions, each enabled when it can act.
+TEST_F(PesquisaGlobal5, SearchBoxMenuOffersTheEditActions)
+{
+    QStringList entries;
+    openMaterials([&] {
+        type(QStringLiteral("CABO"));
+        dialog.Word_Search->setSelection(0, 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        QTimer peek;
+        peek.setSingleShot(true);
+        QObject::connect(&peek, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    entries << action->text() + (action->isEnabled() ? "" : " (inativo)");
+            // "Recortar" acts on the box.
+            for (QAction *action : menu->actions())
+                if (action->text().startsWith("Recortar"))
+                    action->trigger();
+            menu->close();
+        });
+        peek.start(0);
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, dialog.Word_Search->mapToGlobal(at));
+        QApplication::sendEvent(dialog.Word_Search, &event);
+        dialog.reject();
+    });
+    EXPECT_EQ(entries, (QStringList{"Localizar\tEnter", "Recortar\tCtrl+X", "Copiar\tCtrl+C", "Colar\tCtrl+V",
+                                    "Selecionar tudo\tCtrl+A"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "CA");
+}
+
+// Esc on an open list of the search panel closes the list; the dialog stays until Esc reaches it.
+TEST_F(PesquisaGlobal5, EscOnAnOpenListClosesTheListOnly)
+{
+    for (const char *name : {"ComboBox1", "ComboBox2"}) {
+        bool openAfterListEsc = false;
+        bool openAfterDialogEsc = true;
+        openMaterials([&] {
+            auto *list = dialog.findChild<QComboBox *>(name);
+            list->setFocus();
+            list->showPopup();
+            QWidget *popup = list->view()->window();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!popup->isVisible());
+            openAfterListEsc = dialog.isVisible();
+            QTest::keyClick(list, Qt::Key_Escape);
+            openAfterDialogEsc = dialog.isVisible();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        EXPECT_TRUE(openAfterListEsc) << name;
+        EXPECT_FALSE(openAfterDialogEsc) << name;
     }
 }

@@ -9,7 +9,13 @@
 #include "reportengine/BandReport.h"
 #include "reportengine/VectorRowSource.h"
 
+#include "FakePageSource.h"
+#include "framework/preview/ReportExport.h"
+
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -20,7 +26,7 @@
 namespace {
 
 // Four families of 150 materials, "MATERIAL 001" to "MATERIAL 600": a dozen pages.
-report::BandReport families()
+report::Layout familiesLayout()
 {
     using report::LayoutItem;
     report::Layout layout;
@@ -46,13 +52,22 @@ report::BandReport families()
     field.name = QStringLiteral("DESC_MATERIAL");
     field.box = QRectF(20, 0, 150, 5);
     layout.detail.items.push_back(field);
+    return layout;
+}
 
+std::shared_ptr<report::VectorRowSource> familiesRows()
+{
     auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL"});
     for (int i = 1; i <= 600; ++i)
         source->addRow({db::Variant::fromString(QStringLiteral("FAMÍLIA %1").arg((i - 1) / 150 + 1)),
                         db::Variant::fromString(QStringLiteral("MATERIAL %1").arg(i, 3, 10, QLatin1Char('0')))});
-    report::BandReport report(layout);
-    report.setRowSource(source);
+    return source;
+}
+
+report::BandReport families()
+{
+    report::BandReport report(familiesLayout());
+    report.setRowSource(familiesRows());
     return report;
 }
 
@@ -138,6 +153,17 @@ TEST_F(PreviewAids, OutlineAndThumbnailsShowOnDemandAndGoToTheirPage)
     form.Outline1->scrollToItem(third);
     QTest::mouseClick(form.Outline1->viewport(), Qt::LeftButton, {}, form.Outline1->visualItemRect(third).center());
     EXPECT_EQ(form.ppViewer1->absolutePageNo(), pageOf("MATERIAL 301"));
+    // The group's own header is at the top of the view, not the page's top.
+    const QRect page = form.ppViewer1->pageRect();
+    const int header = page.top() + qRound(report.groupMarks()[2].topMm * page.height() / 297.0);
+    // The group's own header is at the top of the view, or as near it as the page lets it come.
+    QScrollBar *vertical = form.ppViewer1->verticalScrollBar();
+    EXPECT_GE(header, 0);
+    EXPECT_TRUE(header < 20 || vertical->value() == vertical->maximum()) << header;
+    EXPECT_LT(header, form.ppViewer1->viewport()->height());
+    EXPECT_GT(vertical->value(), 0) << "this group starts below the page's top";
+    // A name is shown whole: the column is as wide as the widest one.
+    EXPECT_GE(form.Outline1->header()->sectionSize(0), form.Outline1->fontMetrics().horizontalAdvance(third->text(0)));
 
     form.B_Miniaturas->click();
     ASSERT_TRUE(form.Thumbnails1->isVisible());
@@ -158,4 +184,114 @@ TEST_F(PreviewAids, OutlineAndThumbnailsShowOnDemandAndGoToTheirPage)
     form.B_Miniaturas->click();
     EXPECT_FALSE(form.Outline1->isVisible());
     EXPECT_FALSE(form.Thumbnails1->isVisible());
+}
+
+// The width the user gives the outline is the width it has in the next preview.
+TEST_F(PreviewAids, TheOutlineKeepsTheWidthTheUserGaveIt)
+{
+    form.B_Estrutura->click();
+    auto *panels = form.findChild<QSplitter *>("Panels");
+    ASSERT_TRUE(panels);
+    QList<int> sizes = panels->sizes();
+    sizes[0] = 420;
+    panels->setSizes(sizes);
+    const int width = form.Outline1->width();
+    form.close();
+
+    TF_Preview next;
+    next.setReport(report);
+    next.resize(1000, 760);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    next.B_Estrutura->click();
+    EXPECT_EQ(next.Outline1->width(), width);
+}
+
+// Esc in the search box closes the box, never the preview; a search starts from the page on view.
+TEST_F(PreviewAids, EscClosesTheSearchBoxOnlyAndASearchStartsFromThePageOnView)
+{
+    const int from = pageOf("MATERIAL 150");
+    ASSERT_GT(from, pageOf("MATERIAL 100"));
+    form.ppViewer1->gotoPage(from);
+    QTest::keyClick(form.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(form.SearchBar1->edit(), "material 1");
+    QTest::keyClick(form.SearchBar1->edit(), Qt::Key_Return);
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), from) << "not back on the first page with an occurrence";
+    EXPECT_TRUE(form.L_Status->text().startsWith("Ocorrência ")) << form.L_Status->text().toStdString();
+    EXPECT_FALSE(form.L_Status->text().startsWith("Ocorrência 1 de"));
+
+    QTest::keyClick(form.SearchBar1->edit(), Qt::Key_Escape);
+    EXPECT_FALSE(form.SearchBar1->isVisible());
+    EXPECT_FALSE(form.B_Localiza->isChecked());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.NumEdit1->hasFocus());
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), from);
+
+    QTest::keyClick(form.NumEdit1, Qt::Key_Escape); // on the window itself Esc still closes it
+    EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+// A report whose user cancels its generation when its third page is done.
+struct StoppedAtThree : report::BandReport
+{
+    using report::BandReport::BandReport;
+    bool generate(const report::PageProgress &progress) override
+    {
+        return report::BandReport::generate([progress](int page) { return (!progress || progress(page)) && page < 3; });
+    }
+};
+} // namespace
+
+// Cancelling the generation keeps the pages done on view, says where the report stopped, and the
+// export says which kinds get only those pages.
+TEST(PreviewStopped, PagesGeneratedStayReadableAndTheExportSaysWhatItWrites)
+{
+    StoppedAtThree report(familiesLayout());
+    report.setRowSource(familiesRows());
+    TF_Preview form;
+    form.setReport(report);
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.ppViewer1->pageCount(), 3);
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(form.L_Status->text(), "Página 1 de 3 (geração cancelada: o relatório parou na página 3)");
+    form.SpeedButton6->click();
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), 3);
+    EXPECT_FALSE(form.ppViewer1->pageRect().isEmpty());
+
+    QStringList offered;
+    form.reportExport().setFileStep([&](const QStringList &filters, QString *, const QString &, QWidget *) {
+        offered = filters;
+        return QString();
+    });
+    form.setExportFormats({preview::ReportExport::pdfFormat(report),
+                           {QStringLiteral("Planilha do Excel (*.xlsx)"), QStringLiteral("xlsx"), QStringLiteral("%1"),
+                            [](const QString &, const report::PageProgress &, QString *) { return true; }}});
+    form.B_Exporta->click();
+    EXPECT_EQ(offered, (QStringList{"Documento PDF - só as 3 páginas geradas (*.pdf)",
+                                    "Planilha do Excel - o relatório inteiro (*.xlsx)"}));
+}
+
+// The page box takes and shows the report's largest page number whole.
+TEST(PreviewPageBox, TakesAndShowsFourDigitPages)
+{
+    FakePageSource source(2885);
+    TF_Preview form;
+    form.setReport(source);
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.ppViewer1->pageCount(), 2885);
+    EXPECT_GE(form.NumEdit1->width(), form.NumEdit1->widthFor("2.885"));
+    EXPECT_LE(form.NumEdit1->x() + form.NumEdit1->width(), form.SpeedButton5->x()) << "the buttons move aside";
+    form.NumEdit1->setFocus();
+    form.NumEdit1->selectAll();
+    QTest::keyClicks(form.NumEdit1, "1500");
+    QTest::keyClick(form.NumEdit1, Qt::Key_Return);
+    EXPECT_EQ(form.ppViewer1->absolutePageNo(), 1500);
+    form.SpeedButton6->click();
+    form.SpeedButton3->setFocus(); // the page box shows its formatted number without the focus
+    EXPECT_EQ(form.NumEdit1->formattedText(), "2.885");
 }

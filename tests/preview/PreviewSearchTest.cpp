@@ -26,18 +26,54 @@ TEST(PreviewSearch, StepsForwardAndBackWrappingAndStartsOverOnANewText)
     const Step steps[] = {{true, 0, 0, "Ocorrência 1 de 3"}, {true, 0, 1, "Ocorrência 2 de 3"},
                           {true, 1, 1, "Ocorrência 3 de 3"}, {true, 0, 0, "Ocorrência 1 de 3"},
                           {false, 1, 1, "Ocorrência 3 de 3"}};
+    int onView = 0; // the preview follows each occurrence to its page
     for (const Step &s : steps) {
-        const auto match = s.forward ? search.next("cabo") : search.previous("cabo");
+        const auto match = s.forward ? search.next("cabo", onView) : search.previous("cabo", onView);
         ASSERT_TRUE(match);
+        onView = match->page;
         EXPECT_EQ(std::pair(match->page, match->text), std::pair(s.page, s.text)) << s.status;
         EXPECT_EQ(search.status(), s.status);
     }
 
-    EXPECT_EQ(search.previous("fio")->page, 1); // a new text: its last occurrence going back
+    EXPECT_EQ(search.previous("fio", 1)->page, 1); // a new text: its last occurrence going back
     EXPECT_EQ(search.status(), "Ocorrência 1 de 1");
-    EXPECT_FALSE(search.next("fios"));
+    EXPECT_FALSE(search.next("fios", 1));
     EXPECT_EQ(search.status(), "Nenhuma ocorrência de \"fios\"");
 
     search.setPages(nullptr); // the pages were regenerated away
-    EXPECT_FALSE(search.next("cabo"));
+    EXPECT_FALSE(search.next("cabo", 0));
+}
+
+// A search goes on from the page the user is reading, in either direction, wrapping past the ends;
+// turning to another page between two steps starts again from that page.
+TEST(PreviewSearch, StartsFromThePageOnView)
+{
+    report::PageDisplayList pages;
+    for (int p = 0; p < 5; ++p) {
+        report::DisplayPage &page = pages.pages.emplace_back();
+        page.texts.append({QRectF(10, 10, 50, 4), p % 2 == 0 ? QStringLiteral("Cabo %1").arg(p) : QStringLiteral("Fio")});
+    }
+    const report::DisplayListPages access(pages); // "cabo" on pages 0, 2 and 4
+    struct Case
+    {
+        bool forward;
+        int onView;
+        int found;
+    };
+    const Case cases[] = {{true, 0, 0}, {true, 1, 2}, {true, 2, 2}, {true, 3, 4}, {false, 3, 2}, {false, 1, 0}};
+    for (const Case &c : cases) {
+        preview::PreviewSearch search;
+        search.setPages(&access);
+        const auto match = c.forward ? search.next("cabo", c.onView) : search.previous("cabo", c.onView);
+        ASSERT_TRUE(match);
+        EXPECT_EQ(match->page, c.found) << c.forward << " from " << c.onView;
+    }
+
+    preview::PreviewSearch search;
+    search.setPages(&access);
+    EXPECT_EQ(search.next("cabo", 3)->page, 4);
+    EXPECT_EQ(search.next("cabo", 4)->page, 0); // past the last: wraps to the first
+    EXPECT_EQ(search.next("cabo", 3)->page, 4); // the user turned to the fourth page meanwhile
+    EXPECT_EQ(search.status(), "Ocorrência 3 de 3");
+    EXPECT_EQ(search.previous("cabo", 4)->page, 2);
 }

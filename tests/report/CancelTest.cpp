@@ -8,6 +8,7 @@
 #include "report/screen/ReportBatchFilters.h"
 
 #include "dataaccess/Database.h"
+#include "dataaccess/SqliteBusyWait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,6 +65,8 @@ QByteArray readFile(const QString &name)
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+int busyTimeout(sqlite3 *h) { return db::SqliteBusyWait::busyTimeoutMs(h); }
 
 } // namespace
 
@@ -142,6 +145,45 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     visualiza();
     ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
     EXPECT_EQ(outputs[0].rows, 1);
+}
+
+// Another session holds the staging schema's write lock: the run waits for it (the stand-in's busy
+// wait) with the wait window up, saying so, and its "Cancela" ends the wait without a message.
+TEST_F(QueryCancel, TheWaitWindowAlsoWatchesALockWaitAndItsCancelEndsIt)
+{
+    if (data.onPostgres())
+        GTEST_SKIP() << "the busy wait is the SQLite stand-in's";
+    setDates(QStringLiteral("01/01/2026"), QStringLiteral("31/01/2026"));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(data.location()).filePath(QStringLiteral("talvo.db")).toUtf8().constData(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QString message;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
+        if (!wait)
+            return;
+        poll.stop();
+        message = wait->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text();
+        wait->cancelButton()->click();
+    });
+    poll.start();
+    visualiza();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // A wait that ran out instead would have failed with the locked database's message.
+    EXPECT_EQ(message, QStringLiteral("Aguardando o banco de dados, em uso por outra sessão…"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(outputs.isEmpty());
+    EXPECT_EQ(busyTimeout(hostHandle()), 10000); // the connection's own wait is back
+
+    visualiza();
+    ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
 }
 
 TEST(BatchCancelRun, ACancelledBatchWritesNothingAndTheNextRunWritesEverything)

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include <QAbstractItemView>
+
 namespace {
 
 using Screen = ScreenFixture;
@@ -171,6 +173,128 @@ TEST_F(Screen, FiltersRunTopToBottomAndTabFollowsThemWithValorBeforeItens)
     for (QWidget *w : tabOrder)
         expected << w->objectName();
     EXPECT_EQ(names.join(u' '), expected.join(u' '));
+}
+
+// Esc on an open list closes the list; on the screen itself it still closes the screen.
+TEST_F(Screen, EscOnAnOpenListClosesTheListOnly)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    s.lcb_Empresa->setFocus(Qt::TabFocusReason);
+    s.lcb_Empresa->showPopup();
+    QWidget *list = s.lcb_Empresa->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+    EXPECT_TRUE(s.isVisible());
+
+    QTest::keyClick(s.lcb_Empresa, Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible());
+}
+
+// The screen opens with the focus shown on its first field; a refused run gives it to the field
+// that its message names; Ctrl+A selects the whole code.
+TEST_F(Screen, FocusIsShownFirstOnEmpresaThenOnTheFieldRefused)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    EXPECT_TRUE(s.lcb_Empresa->hasFocus());
+    EXPECT_TRUE(s.testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus frame is drawn";
+
+    struct Case
+    {
+        const char *inicial, *final;
+        QWidget *focused;
+    };
+    const Case cases[] = {{"01/01/2026", "31/02/2026", s.cxDateEdit2->lineEdit()},
+                          {"", "31/01/2026", s.cxDateEdit1->lineEdit()},
+                          {"31/01/2026", "01/01/2026", s.cxDateEdit1->lineEdit()}};
+    for (const Case &c : cases) {
+        s.lcb_Empresa->setFocus(Qt::TabFocusReason);
+        setDates(QString::fromLatin1(c.inicial), QString::fromLatin1(c.final));
+        visualiza();
+        EXPECT_TRUE(c.focused->hasFocus()) << c.inicial << " a " << c.final << ": focus on "
+                                           << QApplication::focusWidget()->objectName().toStdString();
+    }
+    setDates("01/01/2026", "31/01/2026");
+    s.ckEstoque->setChecked(false);
+    visualiza();
+    EXPECT_TRUE(s.ckEstoque->hasFocus());
+    EXPECT_EQ(messages.size(), 4);
+
+    type(s.NumEdit1, "100");
+    s.NumEdit1->setFocus(Qt::TabFocusReason);
+    s.NumEdit1->setCursorPosition(1);
+    s.NumEdit1->deselect();
+    QTest::keyClick(s.NumEdit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(s.NumEdit1->selectedText(), "100");
+}
+
+// Enter leaves the cost-object list, as in every field; Ctrl+Enter and Shift+Enter start a new line.
+TEST_F(Screen, CtrlOrShiftEnterStartANewCostObjectLine)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    s.Memo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(s.Memo1, "1");
+    QTest::keyClick(s.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(s.Memo1, "2");
+    QTest::keyClick(s.Memo1, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClicks(s.Memo1, "10");
+    EXPECT_EQ(s.Memo1->toPlainText(), "1\n2\n10");
+    EXPECT_TRUE(s.Memo1->hasFocus());
+    EXPECT_TRUE(s.Memo1->toolTip().contains("Ctrl+Enter"));
+
+    QTest::keyClick(s.Memo1, Qt::Key_Return);
+    EXPECT_FALSE(s.Memo1->hasFocus());
+    EXPECT_EQ(s.Memo1->toPlainText(), "1\n2\n10");
+    visualiza();
+    ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
+    EXPECT_EQ(outputs[0].captions["lblObjetoCusto"], "1 - 2 - 10");
+}
+
+// A screen closed by its user is opened again as it was left; a screen never shown (the batch)
+// starts from the defaults.
+TEST_F(Screen, ReopensWithTheFiltersLastLeftButTheBatchStartsFromTheDefaults)
+{
+    TF_RConsumoObjetoCusto &s = *screen;
+    ASSERT_TRUE(s.selecionaEmpresa(2));
+    setDates("01/01/2026", "31/01/2026");
+    type(s.NumEdit3, "10");
+    type(s.NumEdit1, "100");
+    typeCostObjects("1\n2");
+    s.ckObjetosFilhos->setChecked(false);
+    s.group_opcao->setItemIndex(1);
+    s.CbDetalhe->setChecked(true);
+    s.ckMateriais->setChecked(true);
+    s.rgp_Valor->setItemIndex(1);
+    button("B_Sair")->click();
+    ASSERT_FALSE(s.isVisible());
+
+    screen = makeScreen();
+    TF_RConsumoObjetoCusto &again = *screen;
+    EXPECT_EQ(again.codigoEmpresa(), 2);
+    EXPECT_EQ(again.cxDateEdit1->date(), QDate(2026, 1, 1));
+    EXPECT_EQ(again.cxDateEdit2->date(), QDate(2026, 1, 31));
+    EXPECT_EQ(again.NumEdit3->Value(), 10);
+    EXPECT_EQ(again.Label8->text(), "Elétricos");
+    EXPECT_EQ(again.Label4->text(), "Cabo");
+    EXPECT_TRUE(again.NumEdit4->text().isEmpty());
+    EXPECT_EQ(again.Memo1->toPlainText(), "1\n2");
+    EXPECT_TRUE(again.ckObjetosFilhos->isEnabled());
+    EXPECT_FALSE(again.ckObjetosFilhos->isChecked());
+    EXPECT_EQ(again.group_opcao->ItemIndex(), 1);
+    EXPECT_EQ(again.cbFamilia->text(), "Exibir Familia");
+    EXPECT_TRUE(again.CbDetalhe->isChecked());
+    EXPECT_EQ(again.cbFamilia->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(again.ckEstoque->isChecked());
+    EXPECT_TRUE(again.ckMateriais->isChecked());
+    EXPECT_EQ(again.rgp_Valor->ItemIndex(), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+    TF_RConsumoObjetoCusto batch; // filled as the batch fills it, never shown
+    batch.FormShow();
+    EXPECT_EQ(batch.codigoEmpresa(), 0);
+    EXPECT_EQ(batch.cxDateEdit1->date(), QDate::currentDate());
+    EXPECT_TRUE(batch.Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(batch.group_opcao->ItemIndex(), 0);
 }
 
 } // namespace

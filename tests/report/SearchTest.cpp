@@ -25,29 +25,29 @@ TEST(SearchStatements, NarrowByTheScreensNumbers)
     EXPECT_EQ(Sql::material(0, 0), "SELECT /*PRG#7823*/ CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\"\n"
                                    "  FROM TALVO_MAT.MATERIAL\n"
                                    " WHERE CODIGO_MATERIAL > 0\n"
-                                   " ORDER BY NOME");
+                                   " ORDER BY NOME COLLATE WEST_EUROPEAN");
     EXPECT_EQ(Sql::material(1234567, 2), "SELECT /*PRG#7823*/ CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\"\n"
                                          "  FROM TALVO_MAT.MATERIAL\n"
                                          " WHERE CODIGO_MATERIAL > 0\n"
                                          "   AND CODIGO_FAMILIA = 1234567\n"
                                          "   AND CODIGO_GRUPO = 2\n"
-                                         " ORDER BY NOME")
+                                         " ORDER BY NOME COLLATE WEST_EUROPEAN")
         << "plain digits: no separators, no exponent";
     EXPECT_EQ(Sql::material(0, 3), "SELECT /*PRG#7823*/ CODIGO_MATERIAL AS \"Código\", NOME AS \"Material\"\n"
                                    "  FROM TALVO_MAT.MATERIAL\n"
                                    " WHERE CODIGO_MATERIAL > 0\n"
                                    "   AND CODIGO_GRUPO = 3\n"
-                                   " ORDER BY NOME")
+                                   " ORDER BY NOME COLLATE WEST_EUROPEAN")
         << "the group narrows alone";
     EXPECT_EQ(Sql::almoxarifado(0), "SELECT CODIGO_ALMOXARIFADO AS \"Código\", NOME AS \"Descrição\", ATIVO\n"
                                     "  FROM TALVO_MAT.ALMOXARIFADO\n"
                                     " WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
-                                    " ORDER BY NOME");
+                                    " ORDER BY NOME COLLATE WEST_EUROPEAN");
     EXPECT_EQ(Sql::almoxarifado(12), "SELECT CODIGO_ALMOXARIFADO AS \"Código\", NOME AS \"Descrição\", ATIVO\n"
                                      "  FROM TALVO_MAT.ALMOXARIFADO\n"
                                      " WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
                                      "   AND CODIGO_EMPRESA = 12\n"
-                                     " ORDER BY NOME");
+                                     " ORDER BY NOME COLLATE WEST_EUROPEAN");
     EXPECT_EQ(Sql::familia(), "SELECT codigo_familia AS \"Código\", nome AS \"Descrição\"\n"
                               "  FROM talvo_mat.familia\n"
                               "UNION ALL\n"

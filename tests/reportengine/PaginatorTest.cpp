@@ -277,11 +277,17 @@ TEST_F(PaginatorTest, PaintingCutsAnOverflowingFieldAtItsBox)
     EXPECT_EQ(darkPixels(box.right() + 0.5, 54.0), 0); // up to the value column
 }
 
-TEST_F(PaginatorTest, CancelledGenerationLeavesNoPages)
+// A cancelled generation keeps the pages it completed, each as the whole report prints it, until
+// the report is generated again.
+TEST_F(PaginatorTest, CancelledGenerationKeepsThePagesDone)
 {
     QVector<Row> rows;
     for (int i = 0; i < 40; ++i)
-        rows.append({s("x"), s("1"), "r", 1.0});
+        rows.append({s(i < 20 ? "x" : "y"), s("1"), QStringLiteral("r%1").arg(i), 1.0});
+    BandReport whole = makeReport(rows);
+    ASSERT_TRUE(whole.generate());
+    ASSERT_GT(whole.pageCount(), 3);
+
     BandReport report = makeReport(rows);
     QList<int> seen;
     EXPECT_FALSE(report.generate([&](int page) {
@@ -290,11 +296,18 @@ TEST_F(PaginatorTest, CancelledGenerationLeavesNoPages)
     }));
     EXPECT_EQ(seen, (QList<int>{1, 2}));
     EXPECT_FALSE(report.isGenerated());
-    EXPECT_EQ(report.pageCount(), 0);
+    EXPECT_TRUE(report.isStopped());
+    ASSERT_EQ(report.pageCount(), 2);
+    for (int page = 0; page < 2; ++page)
+        EXPECT_EQ(describe(*report.page(page)), describe(*whole.page(page))) << page;
+    EXPECT_EQ(report.page(2), nullptr);
+    for (const GroupMark &mark : report.groupMarks())
+        EXPECT_LT(mark.page, 2);
 
     ASSERT_TRUE(report.generate());
     EXPECT_TRUE(report.isGenerated());
-    EXPECT_GT(report.pageCount(), 2);
+    EXPECT_FALSE(report.isStopped());
+    EXPECT_EQ(report.pageCount(), whole.pageCount());
 }
 
 } // namespace

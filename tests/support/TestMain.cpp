@@ -17,6 +17,16 @@ public:
             GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido: casos do PostgreSQL ignorados";
     }
 };
+// Each case starts with nothing remembered by an earlier one of the same run.
+class ForgetSettings : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Talvo"),
+                  QStringLiteral("RConsumoObjetoCusto"))
+            .clear();
+    }
+};
 } // namespace
 
 // One QApplication for the whole test binary, offscreen and with the users' pt-BR formats.
@@ -35,5 +45,6 @@ int main(int argc, char **argv)
             qputenv("TALVO_TEST_SERVER", "postgresql");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetSettings);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "ExportFileName.h"
 
+#include "framework/LibrarySettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -10,10 +12,6 @@ namespace preview {
 namespace {
 
 const QString LastFolderKey = QStringLiteral("exportacao/ultimaPasta");
-
-// The user's own settings of the library, apart from those of the host that loads it.
-const QString Organization = QStringLiteral("Talvo");
-const QString Application = QStringLiteral("Relatorios");
 
 } // namespace
 
@@ -45,8 +43,8 @@ QString ExportFileName::suggested(const QString &documentName, const QString &su
 
 ExportFileName::Folders ExportFileName::userFolders()
 {
-    const QSettings settings(QSettings::UserScope, Organization, Application);
-    return {settings.value(LastFolderKey).toString(),
+    const std::unique_ptr<QSettings> settings = librarySettings();
+    return {settings->value(LastFolderKey).toString(),
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()};
 }
 
@@ -57,8 +55,7 @@ QString ExportFileName::suggestedForUser(const QString &documentName, const QStr
 
 void ExportFileName::remember(const QString &filePath)
 {
-    QSettings settings(QSettings::UserScope, Organization, Application);
-    settings.setValue(LastFolderKey, QFileInfo(filePath).absolutePath());
+    librarySettings()->setValue(LastFolderKey, QFileInfo(filePath).absolutePath());
 }
 
 } // namespace preview

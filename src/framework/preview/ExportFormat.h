@@ -19,7 +19,14 @@ struct ExportFormat
     QString suffix;        // "xlsx"
     QString progressLabel; // "Exportando a linha %1 ..."
     std::function<bool(const QString &fileName, const report::PageProgress &progress, QString *errorMessage)> write;
+    // Writes the pages as generated (a stopped report: only those), rather than the report's rows.
+    bool writesPages = false;
 };
+
+// The filter shown for `format` when the report's generation was stopped at page `stoppedAt`
+// (0: the report is whole, the filter as it is): it says whether the file gets the pages generated
+// or the whole report.
+QString exportFilterText(const ExportFormat &format, int stoppedAt);
 
 // The step where the user names the file and picks its kind (one of `filters`, the chosen one left
 // in `chosenFilter`); an empty name when cancelled. Tests put a step of their own in place of the

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
+#include <QPair>
 #include <QObject>
 
 class QAction;
+class QWidget;
 
 namespace preview {
 
@@ -15,12 +18,15 @@ class MenuShortcutFilter : public QObject
 
 public:
     MenuShortcutFilter(QList<QAction *> actions, QObject *parent);
+    // `control` keeps its own use of `keys` (a search box closes itself on Esc).
+    void leaveKeysTo(QWidget *control, const QKeySequence &keys);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<QAction *> m_actions;
+    QList<QPair<QObject *, QKeySequence>> m_left;
 };
 
 } // namespace preview

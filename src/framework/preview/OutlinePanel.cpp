@@ -6,6 +6,7 @@ namespace preview {
 
 namespace {
 constexpr int pageRole = Qt::UserRole;
+constexpr int topRole = Qt::UserRole + 1;
 }
 
 OutlinePanel::OutlinePanel(QWidget *parent) : QTreeWidget(parent)
@@ -14,10 +15,13 @@ OutlinePanel::OutlinePanel(QWidget *parent) : QTreeWidget(parent)
     setHeaderLabel(QStringLiteral("Estrutura do relatório"));
     setFocusPolicy(Qt::NoFocus);
     setUniformRowHeights(true);
-    setMinimumWidth(240);
-    setMaximumWidth(360);
-    connect(this, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { emit pageChosen(item->data(0, pageRole).toInt() + 1); });
+    setMinimumWidth(120);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        emit groupChosen(item->data(0, pageRole).toInt() + 1, item->data(0, topRole).toReal());
+    });
 }
 
 void OutlinePanel::setEntries(const QVector<report::OutlineEntry> &entries)
@@ -32,6 +36,7 @@ void OutlinePanel::setEntries(const QVector<report::OutlineEntry> &entries)
         item->setText(0, e.label);
         item->setToolTip(0, QStringLiteral("%1 (página %2)").arg(e.label).arg(e.page + 1));
         item->setData(0, pageRole, e.page);
+        item->setData(0, topRole, e.topMm);
         while (open.size() < e.level)
             open.append(item); // a level without its own header: hang the rest here
         open.append(item);

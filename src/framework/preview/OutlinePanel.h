@@ -7,7 +7,8 @@
 namespace preview {
 
 // The report's groups as a tree beside the pages (family and its cost objects, or the other way
-// round); a click shows the page where that group starts.
+// round); a click shows the group's header where it starts. Names are never cut: the panel
+// scrolls sideways when it is narrower than they are.
 class OutlinePanel : public QTreeWidget
 {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     void setEntries(const QVector<report::OutlineEntry> &entries);
 
 signals:
-    void pageChosen(int absolutePageNo);
+    void groupChosen(int absolutePageNo, qreal topMm);
 };
 
 } // namespace preview

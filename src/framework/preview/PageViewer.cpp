@@ -35,6 +35,7 @@ void PageViewer::setReport(report::PageSource *source)
 {
     m_source = source;
     m_pageNo = 0;
+    m_stoppedAt = 0;
     m_pageImage = QPixmap();
     m_imagePageNo = 0;
     setStatus(QString());
@@ -46,7 +47,7 @@ int PageViewer::pageCount() const
 {
     if (m_generating)
         return m_pagesReady;
-    return (m_source && m_source->isGenerated()) ? m_source->pageCount() : 0;
+    return (m_source && (m_source->isGenerated() || m_source->isStopped())) ? m_source->pageCount() : 0;
 }
 
 void PageViewer::clearPage()
@@ -70,6 +71,7 @@ bool PageViewer::generate()
     ReportProgress progress(this, QStringLiteral("Gerando a página %1..."));
     m_generating = true;
     m_pagesReady = 0;
+    m_stoppedAt = 0;
     bool done = false;
     try {
         done = m_source->generate([&](int page) {
@@ -92,9 +94,14 @@ bool PageViewer::generate()
     }
     m_generating = false;
     if (!done) {
-        // A cancelled report keeps no pages.
-        clearPage();
-        setStatus(QStringLiteral("Geração cancelada"));
+        // The pages generated so far stay to be read; the status says the report is not whole.
+        m_stoppedAt = m_source->isStopped() ? m_source->pageCount() : 0;
+        if (m_stoppedAt == 0) {
+            clearPage();
+            setStatus(QStringLiteral("Geração cancelada"));
+        } else {
+            showPage(qMax(1, m_pageNo));
+        }
         return false;
     }
     showPage(qMax(1, m_pageNo));
@@ -126,6 +133,20 @@ void PageViewer::showPage(int absolutePageNo)
     showPageStatus();
     // Also when the page stayed: whoever asked for another number learns which page is shown.
     emit pageChanged();
+}
+
+void PageViewer::showPosition(int absolutePageNo, qreal topMm)
+{
+    gotoPage(absolutePageNo);
+    if (m_pageNo <= 0)
+        return;
+    const QRect page = pageRect();
+    const qreal pixelsPerMm = page.height() / m_source->pageSizeMm(m_pageNo - 1).height();
+    // A little room above the header, so that it does not touch the view's edge.
+    const int y = page.top() + qRound(topMm * pixelsPerMm) - 6;
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setValue(vertical->value() + y);
+    viewport()->update();
 }
 
 void PageViewer::setZoomSetting(ZoomSetting setting)
@@ -209,8 +230,20 @@ void PageViewer::showPageStatus()
     if (count == 0)
         setStatus(QString());
     else
-        setStatus(QStringLiteral("Página %1 de %2")
-                      .arg(QLocale().toString(m_pageNo), QLocale().toString(count)));
+        setStatus(QStringLiteral("Página %1 de %2").arg(QLocale().toString(m_pageNo), QLocale().toString(count))
+                  + stoppedNote());
+}
+
+int PageViewer::stoppedAt() const
+{
+    return m_source && m_source->isStopped() ? m_stoppedAt : 0;
+}
+
+QString PageViewer::stoppedNote() const
+{
+    if (stoppedAt() <= 0)
+        return {};
+    return QStringLiteral(" (geração cancelada: o relatório parou na página %1)").arg(QLocale().toString(m_stoppedAt));
 }
 
 void PageViewer::updateLayout()

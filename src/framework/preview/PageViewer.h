@@ -29,7 +29,8 @@ public:
     report::PageSource *report() const { return m_source; }
 
     // Generates the report onto the viewer, showing "page N" with a way to cancel. The first page
-    // shows as soon as the report says it is complete. Returns false when the user cancelled.
+    // shows as soon as the report says it is complete. Returns false when the user cancelled; the
+    // pages generated until then stay on view.
     bool generate();
 
     void firstPage();
@@ -39,6 +40,8 @@ public:
     // Pages count from 1; a number outside the report shows its nearest page.
     void gotoPage(int absolutePageNo);
     int absolutePageNo() const { return m_pageNo; }
+    // Shows a page with the place `topMm` below its top edge at the top of the view (a group's header).
+    void showPosition(int absolutePageNo, qreal topMm);
     int pageCount() const;
 
     void setZoomSetting(ZoomSetting setting);
@@ -48,6 +51,9 @@ public:
     int zoomPercentage() const { return m_layout.effectivePercentage(); }
 
     QString status() const { return m_status; }
+    // After a cancelled generation: the page where the report stopped (its pages up to there can be
+    // read, printed and saved); 0 when the report is whole.
+    int stoppedAt() const;
 
     // Prints the report through the print dialog, offering the page on screen.
     bool print();
@@ -78,6 +84,7 @@ private:
     void clearPage();
     void setStatus(const QString &status);
     void showPageStatus();
+    QString stoppedNote() const;
     void updateLayout();
     void renderPage(QSize size);
     void reportPaintFailure(std::exception_ptr failure);
@@ -86,6 +93,7 @@ private:
     int m_pageNo = 0;
     bool m_generating = false;
     int m_pagesReady = 0; // while generating: the pages complete so far
+    int m_stoppedAt = 0;  // the pages a cancelled generation left
     ZoomSetting m_zoomSetting = ZoomSetting::zsPageWidth;
     int m_percentage = 100;
     PageViewLayout m_layout;

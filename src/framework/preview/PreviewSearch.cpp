@@ -12,17 +12,32 @@ void PreviewSearch::setPages(const report::PageAccess *pages)
     m_current = -1;
 }
 
-std::optional<report::TextMatch> PreviewSearch::next(const QString &needle)
+std::optional<report::TextMatch> PreviewSearch::next(const QString &needle, int pageOnView)
 {
-    return step(needle, 1);
+    return step(needle, 1, pageOnView);
 }
 
-std::optional<report::TextMatch> PreviewSearch::previous(const QString &needle)
+std::optional<report::TextMatch> PreviewSearch::previous(const QString &needle, int pageOnView)
 {
-    return step(needle, -1);
+    return step(needle, -1, pageOnView);
 }
 
-std::optional<report::TextMatch> PreviewSearch::step(const QString &needle, int direction)
+int PreviewSearch::firstFrom(int pageOnView, int direction) const
+{
+    const int n = int(m_matches.size());
+    if (direction > 0) {
+        for (int i = 0; i < n; ++i)
+            if (m_matches[i].page >= pageOnView)
+                return i;
+        return 0;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        if (m_matches[i].page <= pageOnView)
+            return i;
+    return n - 1;
+}
+
+std::optional<report::TextMatch> PreviewSearch::step(const QString &needle, int direction, int pageOnView)
 {
     if (needle != m_needle) {
         m_needle = needle;
@@ -32,8 +47,10 @@ std::optional<report::TextMatch> PreviewSearch::step(const QString &needle, int 
     if (m_matches.isEmpty())
         return std::nullopt;
     const int n = int(m_matches.size());
-    if (m_current < 0)
-        m_current = direction > 0 ? 0 : n - 1;
+    // The user reads from where they are: a search begun, or resumed after turning to another
+    // page, goes on from the page on view rather than from the first one.
+    if (m_current < 0 || m_matches[m_current].page != pageOnView)
+        m_current = firstFrom(pageOnView, direction);
     else
         m_current = (m_current + direction + n) % n;
     return m_matches[m_current];

@@ -17,9 +17,11 @@ public:
     // The pages searched; a new list (another generation) drops the occurrences found so far.
     void setPages(const report::PageAccess *pages);
 
-    // The next (or previous) occurrence of `needle`; the first (or last) one when the text is new.
-    std::optional<report::TextMatch> next(const QString &needle);
-    std::optional<report::TextMatch> previous(const QString &needle);
+    // The next (or previous) occurrence of `needle`. A new text, or a page on view (from 0) other
+    // than the last occurrence's, starts from that page: its first occurrence or the next page's
+    // going forwards, its last or the one before going back, wrapping at either end.
+    std::optional<report::TextMatch> next(const QString &needle, int pageOnView);
+    std::optional<report::TextMatch> previous(const QString &needle, int pageOnView);
 
     int count() const { return int(m_matches.size()); }
     int current() const { return m_current; } // from 0; -1 before the first step
@@ -27,7 +29,8 @@ public:
     QString status() const;
 
 private:
-    std::optional<report::TextMatch> step(const QString &needle, int direction);
+    std::optional<report::TextMatch> step(const QString &needle, int direction, int pageOnView);
+    int firstFrom(int pageOnView, int direction) const;
 
     const report::PageAccess *m_pages = nullptr;
     QString m_needle;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <stdexcept>
 
@@ -42,15 +43,31 @@ ExportFormat ReportExport::pdfFormat(report::PageSource &pages)
     return {QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("Exportando a página %1 ..."),
             [&pages](const QString &file, const report::PageProgress &progress, QString *error) {
                 return report::PdfExporter::exportToFile(pages, file, progress, error);
-            }};
+            },
+            true};
+}
+
+QString exportFilterText(const ExportFormat &format, int stoppedAt)
+{
+    if (stoppedAt <= 0)
+        return format.filter;
+    const QString scope = format.writesPages
+        ? QStringLiteral("só as %1 páginas geradas").arg(QLocale().toString(stoppedAt))
+        : QStringLiteral("o relatório inteiro");
+    // Before the pattern, which the dialog reads from the last parentheses.
+    const qsizetype pattern = format.filter.lastIndexOf(u'(');
+    if (pattern <= 0)
+        return format.filter + QStringLiteral(" - ") + scope;
+    return format.filter.left(pattern).trimmed() + QStringLiteral(" - ") + scope + u' ' + format.filter.mid(pattern);
 }
 
 QString ReportExport::run(report::PageSource &pages, QWidget *parent)
 {
     const QVector<ExportFormat> formats = m_formats.isEmpty() ? QVector<ExportFormat>{pdfFormat(pages)} : m_formats;
+    const int stoppedAt = pages.isStopped() ? pages.pageCount() : 0;
     QStringList filters;
     for (const ExportFormat &f : formats)
-        filters.append(f.filter);
+        filters.append(exportFilterText(f, stoppedAt));
     QString chosenFilter = filters.first();
     // Named as printing names it, with the suffix of the kind offered first (the dialog swaps the
     // suffix when the user picks another kind).
@@ -63,9 +80,8 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     auto format = std::find_if(formats.begin(), formats.end(), [&](const ExportFormat &f) { return f.suffix == suffix; });
     if (format == formats.end()) {
-        format = std::find_if(formats.begin(), formats.end(), [&](const ExportFormat &f) { return f.filter == chosenFilter; });
-        if (format == formats.end())
-            format = formats.begin();
+        const qsizetype chosen = filters.indexOf(chosenFilter);
+        format = chosen >= 0 ? formats.begin() + chosen : formats.begin();
         fileName += u'.' + format->suffix;
     }
 
@@ -73,6 +89,7 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
     QString error;
     if (format->write(fileName, progress.callback(), &error)) {
         ExportFileName::remember(fileName);
+        m_lastWrotePages = format->writesPages;
         return fileName;
     }
     if (progress.wasCancelled())

@@ -23,6 +23,8 @@ public:
     // Returns the file written; empty when the user cancelled the dialog or the run. Throws, with
     // the writer's message, when writing failed.
     QString run(report::PageSource &pages, QWidget *parent);
+    // Whether the last file written holds the pages (rather than the report's rows).
+    bool lastWrotePages() const { return m_lastWrotePages; }
 
     // The pages as PDF: the kind offered when the run supplies none.
     static ExportFormat pdfFormat(report::PageSource &pages);
@@ -31,6 +33,7 @@ private:
     QVector<ExportFormat> m_formats;
     ExportFileStep m_fileStep;
     int m_progressDelayMs = 400;
+    bool m_lastWrotePages = false;
 };
 
 } // namespace preview

@@ -55,7 +55,7 @@ QString ReportPrinter::suggestedFileFor(const report::PageSource &source) const
 
 bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int currentPage)
 {
-    if (!source.isGenerated()) {
+    if (!source.isGenerated() && !source.isStopped()) { // a stopped report prints the pages it has
         ReportProgress progress(parent, QStringLiteral("Gerando a página %1..."), 0, m_progressDelayMs);
         if (!source.generate(progress.callback()))
             return false;

@@ -1,6 +1,7 @@
 #include "SearchBar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -53,6 +54,7 @@ SearchBar::SearchBar(QWidget *parent) : QFrame(parent)
     row->addStretch(1);
     row->addWidget(m_close);
 
+    m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::returnPressed, this, &SearchBar::findNext);
     connect(m_next, &QToolButton::clicked, this, &SearchBar::findNext);
     connect(m_previous, &QToolButton::clicked, this, &SearchBar::findPrevious);
@@ -62,6 +64,20 @@ SearchBar::SearchBar(QWidget *parent) : QFrame(parent)
 QString SearchBar::text() const
 {
     return m_edit->text();
+}
+
+bool SearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // Esc in the box closes the box only: the window's own Esc (closing the preview) would throw the
+    // generated report away.
+    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            emit closeRequested();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void SearchBar::open()

@@ -27,7 +27,11 @@ public:
 signals:
     void findNext();
     void findPrevious();
+    // The close button, or Esc in the box (which asks for nothing more).
     void closeRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_edit;

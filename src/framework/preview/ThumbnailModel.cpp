@@ -13,7 +13,7 @@ void ThumbnailModel::setSource(report::PageSource *source)
 {
     beginResetModel();
     m_source = source;
-    m_pageCount = source && source->isGenerated() ? source->pageCount() : 0;
+    m_pageCount = source && (source->isGenerated() || source->isStopped()) ? source->pageCount() : 0;
     m_images.clear();
     endResetModel();
 }

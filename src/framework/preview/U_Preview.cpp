@@ -7,6 +7,7 @@
 #include "PageNumberFromValue.h"
 #include "PageViewer.h"
 #include "framework/Guard.h"
+#include "framework/LibrarySettings.h"
 #include "framework/TNumEdit.h"
 #include "reportengine/BandReport.h"
 #include "reportengine/GroupOutline.h"
@@ -16,11 +17,14 @@
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QHideEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +34,13 @@
 namespace {
 
 const QColor kNavy(0, 0, 128);
+// Where the width the user last gave each aid is kept.
+QString widthKey(const QWidget *panel)
+{
+    return QStringLiteral("F_Preview/Largura_") + panel->objectName();
+}
+// The page box's least width: three digits. A longer report widens it to its last page's number.
+constexpr int kPageBoxWidth = 34;
 
 QToolButton *toolBarButton(QWidget *parent, const char *name, const QString &caption,
                            const QString &hint, const QIcon &glyph)
@@ -125,19 +136,22 @@ TF_Preview::TF_Preview(QWidget *parent)
     buildStatusBar();
     buildPopupMenu();
 
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(Outline1);
-    body->addWidget(Thumbnails1);
-    body->addWidget(ppViewer1, 1);
+    // The aids beside the pages are as wide as the user drags them, and stay so from one preview
+    // to the next.
+    m_panels = new QSplitter(Qt::Horizontal, this);
+    m_panels->setObjectName(QStringLiteral("Panels"));
+    m_panels->setChildrenCollapsible(false);
+    m_panels->addWidget(Outline1);
+    m_panels->addWidget(Thumbnails1);
+    m_panels->addWidget(ppViewer1);
+    m_panels->setStretchFactor(2, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(m_toolBarEdge);
-    layout->addLayout(body, 1);
+    layout->addWidget(m_panels, 1);
     layout->addWidget(SearchBar1);
     layout->addWidget(Panel1);
 
@@ -230,7 +244,7 @@ QFrame *TF_Preview::buildPagination()
 
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setFixedSize(34, 24);
+    NumEdit1->setFixedSize(kPageBoxWidth, 24);
     NumEdit1->setAlignment(Qt::AlignHCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
@@ -341,6 +355,7 @@ void TF_Preview::buildPopupMenu()
     const QList<QAction *> entries{Imprime1, Irparapgina1, Zoom1, Sair1};
     addActions(entries);
     auto *filter = new preview::MenuShortcutFilter(entries + QList<QAction *>{Localiza1, LocalizaProxima1, LocalizaAnterior1}, this);
+    filter->leaveKeysTo(SearchBar1->edit(), QKeySequence(Qt::Key_Escape));
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(filter);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -374,7 +389,7 @@ void TF_Preview::connectHandlers()
     guardedConnect(LocalizaAnterior1, &QAction::triggered, this, &TF_Preview::LocalizaAnterior1Click);
     guardedConnect(SearchBar1, &preview::SearchBar::findNext, this, &TF_Preview::LocalizaProxima1Click);
     guardedConnect(SearchBar1, &preview::SearchBar::findPrevious, this, &TF_Preview::LocalizaAnterior1Click);
-    guardedConnect(Outline1, &preview::OutlinePanel::pageChosen, this, &TF_Preview::AidsPageChosen);
+    guardedConnect(Outline1, &preview::OutlinePanel::groupChosen, this, &TF_Preview::Outline1GroupChosen);
     guardedConnect(Thumbnails1, &preview::ThumbnailStrip::pageChosen, this, &TF_Preview::AidsPageChosen);
     guardedConnect(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
     guardedConnect(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
@@ -391,11 +406,26 @@ void TF_Preview::setReport(report::PageSource &report)
 void TF_Preview::refreshAids()
 {
     const auto *band = dynamic_cast<const report::BandReport *>(ppViewer1->report());
-    m_pages = band && band->isGenerated() ? band : nullptr;
+    m_pages = band && (band->isGenerated() || band->isStopped()) ? band : nullptr;
     m_search.setPages(m_pages);
     ppViewer1->clearHighlight();
     Outline1->setEntries(m_pages ? report::GroupOutline::entries(m_pages->groupMarks()) : QVector<report::OutlineEntry>{});
     Thumbnails1->setSource(ppViewer1->report());
+    fitPageBox();
+}
+
+void TF_Preview::fitPageBox()
+{
+    // Wide enough to take and show the report's last page number, with its separators.
+    const int count = std::max(1, ppViewer1->pageCount());
+    const int wanted = std::max({kPageBoxWidth, NumEdit1->widthFor(QLocale().toString(count)),
+                                 NumEdit1->widthFor(QString::number(count))});
+    const int grow = wanted - NumEdit1->width();
+    if (grow == 0)
+        return;
+    NumEdit1->setFixedWidth(wanted);
+    Panel2->setFixedWidth(Panel2->width() + grow);
+    Panel4->setFixedWidth(Panel4->width() + grow);
 }
 
 void TF_Preview::Execute(report::PageSource &report)
@@ -423,6 +453,35 @@ bool TF_Preview::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
         runGuarded([this] { NumEdit1Enter(); });
     return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    for (QWidget *panel : {static_cast<QWidget *>(Outline1), static_cast<QWidget *>(Thumbnails1)})
+        if (panel->isVisible())
+            librarySettings()->setValue(widthKey(panel), panel->width());
+}
+
+void TF_Preview::showAid(QWidget *panel, bool shown)
+{
+    if (!shown) {
+        if (panel->isVisible())
+            librarySettings()->setValue(widthKey(panel), panel->width());
+        panel->hide();
+        return;
+    }
+    panel->show();
+    const int defaultWidth = panel == Outline1 ? 280 : panel->sizeHint().width();
+    const int wanted = librarySettings()->value(widthKey(panel), defaultWidth).toInt();
+    QList<int> sizes = m_panels->sizes();
+    const int index = m_panels->indexOf(panel);
+    const int pages = m_panels->indexOf(ppViewer1);
+    sizes[pages] = std::max(100, sizes[pages] + sizes[index] - wanted);
+    sizes[index] = wanted;
+    m_panels->setSizes(sizes);
 }
 
 void TF_Preview::FormShow()
@@ -551,11 +610,11 @@ void TF_Preview::B_ImprimeClick() { ppViewer1->print(); }
 void TF_Preview::B_SairClick() { close(); }
 void TF_Preview::Exporta1Click() { B_Exporta->click(); }
 
-void TF_Preview::B_EstruturaClick() { Outline1->setVisible(B_Estrutura->isChecked()); }
+void TF_Preview::B_EstruturaClick() { showAid(Outline1, B_Estrutura->isChecked()); }
 
 void TF_Preview::B_MiniaturasClick()
 {
-    Thumbnails1->setVisible(B_Miniaturas->isChecked());
+    showAid(Thumbnails1, B_Miniaturas->isChecked());
     if (Thumbnails1->isVisible())
         Thumbnails1->setCurrentPage(ppViewer1->absolutePageNo());
 }
@@ -578,8 +637,12 @@ void TF_Preview::Localiza1Click()
 
 void TF_Preview::SearchBar1Close()
 {
+    const bool hadFocus = SearchBar1->isAncestorOf(focusWidget());
     B_Localiza->setChecked(false);
     B_LocalizaClick();
+    // The keys go back to the pages.
+    if (hadFocus)
+        NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::LocalizaProxima1Click()
@@ -589,7 +652,7 @@ void TF_Preview::LocalizaProxima1Click()
         SearchBar1->open();
         return;
     }
-    showFound(m_search.next(SearchBar1->text()));
+    showFound(m_search.next(SearchBar1->text(), ppViewer1->absolutePageNo() - 1));
 }
 
 void TF_Preview::LocalizaAnterior1Click()
@@ -599,7 +662,7 @@ void TF_Preview::LocalizaAnterior1Click()
         SearchBar1->open();
         return;
     }
-    showFound(m_search.previous(SearchBar1->text()));
+    showFound(m_search.previous(SearchBar1->text(), ppViewer1->absolutePageNo() - 1));
 }
 
 void TF_Preview::showFound(const std::optional<report::TextMatch> &match)
@@ -617,12 +680,23 @@ void TF_Preview::AidsPageChosen(int absolutePageNo)
     ppViewer1->gotoPage(absolutePageNo);
 }
 
+void TF_Preview::Outline1GroupChosen(int absolutePageNo, qreal topMm)
+{
+    ppViewer1->showPosition(absolutePageNo, topMm);
+}
+
 void TF_Preview::B_ExportaClick()
 {
     if (report::PageSource *pages = ppViewer1->report()) {
         const QString file = m_export.run(*pages, this);
-        if (!file.isEmpty())
-            L_Status->setText(QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file)));
+        if (file.isEmpty())
+            return;
+        QString done = QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file));
+        if (const int stoppedAt = ppViewer1->stoppedAt(); stoppedAt > 0) {
+            done += m_export.lastWrotePages() ? QStringLiteral(" (só as %1 páginas geradas)").arg(QLocale().toString(stoppedAt))
+                              : QStringLiteral(" (o relatório inteiro)");
+        }
+        L_Status->setText(done);
     }
 }
 void TF_Preview::Imprime1Click() { B_Imprime->click(); }

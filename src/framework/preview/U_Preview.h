@@ -11,6 +11,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QToolButton;
 class TNumEdit;
 
@@ -111,9 +112,11 @@ public:
     void LocalizaProxima1Click();
     void LocalizaAnterior1Click();
     void AidsPageChosen(int absolutePageNo);
+    void Outline1GroupChosen(int absolutePageNo, qreal topMm);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -127,8 +130,12 @@ private:
     // After generating: the outline, thumbnails and search follow the new pages.
     void refreshAids();
     void showFound(const std::optional<report::TextMatch> &match);
+    void fitPageBox();
+    // Shows an aid beside the pages at the width the user last gave it, or hides it.
+    void showAid(QWidget *panel, bool shown);
 
     QFrame *m_toolBarEdge = nullptr;
+    QSplitter *m_panels = nullptr;
     preview::ReportExport m_export;
     preview::PreviewSearch m_search;
     const report::PageAccess *m_pages = nullptr;

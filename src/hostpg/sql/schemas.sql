@@ -11,6 +11,10 @@ CREATE SCHEMA IF NOT EXISTS talvo_mat;
 CREATE SCHEMA IF NOT EXISTS talvo_rh;
 CREATE SCHEMA IF NOT EXISTS talvo_ven;
 
+-- The server's linguistic order for its Brazilian users (letters, then accents, then case), named
+-- as the SQL the library writes names it: "COLLATE WEST_EUROPEAN" reads talvo.west_european here.
+CREATE COLLATION IF NOT EXISTS talvo.west_european (provider = icu, locale = 'pt-BR');
+
 -- TALVO: session handoff, configuration, staging lists, credentials, company rights, error texts.
 
 -- Session data lives in tables keyed by the server process of the session (pg_backend_pid), read

@@ -33,6 +33,7 @@ bool QueryWait::proceed()
         m_dialog->show();
     }
     m_dialog->setElapsed(elapsed);
+    m_dialog->setLockWait(m_lockWait);
     // Input reaches only the modal dialog; painting and timers go on as usual.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !m_cancelled;

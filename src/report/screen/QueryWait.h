@@ -17,8 +17,8 @@ namespace report {
 
 class QueryWaitDialog;
 
-// Watches the statements of a connection for as long as it lives: once one has run for half a
-// second it shows QueryWaitDialog over `owner` and, a few times a second, updates it and lets the
+// Watches the statements of a connection for as long as it lives: once one has run (or waited for a
+// lock another session holds) for half a second it shows QueryWaitDialog over `owner` and, a few times a second, updates it and lets the
 // application process its events, from within the database's own stepping; "Cancela" interrupts
 // the statement (db::StatementCancelled). The dialog is modal, so the user can reach nothing else
 // meanwhile. Any progress the connection had (a batch's cancel) is still asked, and put back after.
@@ -34,6 +34,7 @@ public:
     QueryWait &operator=(const QueryWait &) = delete;
 
     bool proceed() override;
+    void lockWait(bool waiting) override { m_lockWait = waiting; }
 
 private:
     db::Database &m_database;
@@ -43,6 +44,7 @@ private:
     qint64 m_lastRefresh = 0;
     std::unique_ptr<QueryWaitDialog> m_dialog;
     bool m_cancelled = false;
+    bool m_lockWait = false;
 };
 
 } // namespace report

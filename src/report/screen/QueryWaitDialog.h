@@ -16,6 +16,8 @@ class QueryWaitDialog : public QDialog
 public:
     explicit QueryWaitDialog(QWidget *parent = nullptr);
     void setElapsed(qint64 msecs);
+    // Whether the statement waits for a lock another session holds rather than working.
+    void setLockWait(bool waiting);
     QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
@@ -25,6 +27,7 @@ protected:
     void reject() override;
 
 private:
+    QLabel *m_message;
     QLabel *m_elapsed;
     QPushButton *m_cancel;
 };

@@ -21,7 +21,8 @@ QVector<preview::ExportFormat> reportExportFormats(ReportLayout &layout, db::Que
         {QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("Exportando a página %1 ..."),
          [&layout](const QString &file, const PageProgress &progress, QString *error) {
              return PdfExporter::exportToFile(layout.report(), file, progress, error);
-         }},
+         },
+         true},
         {QStringLiteral("Linhas da consulta em CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Exportando ..."),
          [&query](const QString &file, const PageProgress &, QString *error) {
              try {

@@ -25,7 +25,7 @@ QString material(double familia, double grupo)
         sql += QStringLiteral("   AND CODIGO_FAMILIA = ") + integer(familia) + u'\n';
     if (grupo != 0)
         sql += QStringLiteral("   AND CODIGO_GRUPO = ") + integer(grupo) + u'\n';
-    return sql + QStringLiteral(" ORDER BY NOME");
+    return sql + QStringLiteral(" ORDER BY NOME COLLATE WEST_EUROPEAN");
 }
 
 QString almoxarifado(double empresa)
@@ -35,7 +35,7 @@ QString almoxarifado(double empresa)
                                  " WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n");
     if (empresa != 0)
         sql += QStringLiteral("   AND CODIGO_EMPRESA = ") + integer(empresa) + u'\n';
-    return sql + QStringLiteral(" ORDER BY NOME");
+    return sql + QStringLiteral(" ORDER BY NOME COLLATE WEST_EUROPEAN");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
 #include "QueryWait.h"
+#include "ScreenMemory.h"
 #include "SearchStatements.h"
 #include "TRadioGroup.h"
 
@@ -14,6 +15,7 @@
 #include "framework/EAbort.h"
 #include "framework/EchoedText.h"
 #include "framework/Guard.h"
+#include "framework/LibrarySettings.h"
 #include "framework/OkMessage.h"
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
@@ -22,6 +24,8 @@
 #include "shared/U_TALVO.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -33,6 +37,7 @@
 #include <QToolButton>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -218,6 +223,8 @@ void TF_RConsumoObjetoCusto::buildFilters()
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedSize(110, 70);
+    Memo1->setToolTip(QStringLiteral("Um código por linha: Ctrl+Enter (ou Shift+Enter) começa outra linha; "
+                                     "F3 pesquisa"));
     b_ObjetoCusto = new QToolButton(objetos);
     b_ObjetoCusto->setObjectName(QStringLiteral("b_ObjetoCusto"));
     b_ObjetoCusto->setText(QStringLiteral("..."));
@@ -336,6 +343,13 @@ bool TF_RConsumoObjetoCusto::eventFilter(QObject *watched, QEvent *event)
         runGuarded([&] { Memo1KeyDown(key, press->modifiers()); });
         if (key == 0)
             return true;
+        // Ctrl+Enter or Shift+Enter (the key preview lets them through): a new line, never a
+        // line break inside one.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Memo1->textCursor().insertBlock();
+            Memo1->ensureCursorVisible();
+            return true;
+        }
     }
     if (watched == Memo1 && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -344,6 +358,27 @@ bool TF_RConsumoObjetoCusto::eventFilter(QObject *watched, QEvent *event)
             runGuarded([this] { Memo1Exit(); });
     }
     return TF_Print_Form::eventFilter(watched, event);
+}
+
+void TF_RConsumoObjetoCusto::showEvent(QShowEvent *event)
+{
+    TF_Print_Form::showEvent(event); // the show step first: defaults, company list
+    if (event->spontaneous() || m_filtersRestored)
+        return;
+    m_filtersRestored = true;
+    runGuarded([this] {
+        const std::unique_ptr<QSettings> settings = librarySettings();
+        report::ScreenMemory::restore(*this, *settings);
+    });
+}
+
+void TF_RConsumoObjetoCusto::closeEvent(QCloseEvent *event)
+{
+    if (m_filtersRestored) {
+        const std::unique_ptr<QSettings> settings = librarySettings();
+        report::ScreenMemory::save(*this, *settings);
+    }
+    TF_Print_Form::closeEvent(event);
 }
 
 void TF_RConsumoObjetoCusto::FormCreate()
@@ -363,6 +398,8 @@ void TF_RConsumoObjetoCusto::FormShow()
     fillCompanyList();
     const db::Variant unificado = GetConfiguracao(QStringLiteral("Plano_contas_unificado"));
     plano_conta_unificado = !unificado.isNull() && unificado.toDouble() == 1;
+    // The clerk sees where typing goes from the start.
+    focusVisibly(lcb_Empresa);
 }
 
 void TF_RConsumoObjetoCusto::fillCompanyList()
@@ -526,10 +563,11 @@ void TF_RConsumoObjetoCusto::Q_RelatorioBeforeOpen(db::Query *query)
     query->paramByName(QStringLiteral("CODIGO_GRUPO")).setAsFloat(NumEdit4->Value());
 }
 
-void TF_RConsumoObjetoCusto::refuse(QMessageBox::Icon icon, const QString &message)
+void TF_RConsumoObjetoCusto::refuse(QMessageBox::Icon icon, const QString &message, QWidget *field)
 {
     if (m_messageSink)
         m_messageSink(icon, message, this);
+    focusVisibly(field);
     throw EAbort();
 }
 
@@ -549,7 +587,7 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
                               QStringLiteral("Objeto Custo (") + echoedText(line)
                                   + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
                               this);
-            Memo1->setFocus();
+            focusVisibly(Memo1);
             throw EAbort();
         }
         const qint64 codigo = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger();
@@ -574,18 +612,19 @@ void TF_RConsumoObjetoCusto::closeQueries()
     Q_ValidaObjetoCusto->close();
 }
 
-void TF_RConsumoObjetoCusto::openReportQuery(db::Query &query)
+void TF_RConsumoObjetoCusto::watchStatements(const std::function<void()> &work)
 {
     try {
-        // A screen on view shows the wait and offers to cancel; one that is never shown (the batch)
-        // keeps whatever its caller watches the statements with.
+        // A screen on view shows the wait and offers to cancel, also while a statement waits for a
+        // lock another session holds; one that is never shown (the batch) keeps whatever its caller
+        // watches the statements with.
         std::optional<report::QueryWait> wait;
-        db::Database *database = db::Database::byAlias(query.databaseName());
+        db::Database *database = db::Database::byAlias(Alias);
         if (isVisible() && database)
             wait.emplace(*database, this);
-        query.open();
+        work();
     } catch (const db::StatementCancelled &) {
-        // The user stopped the query: the run ends as quietly as a validation.
+        // The user stopped the run: it ends as quietly as a validation.
         throw EAbort();
     }
 }
@@ -608,13 +647,15 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
         Q_RelatorioObjetoCusto->setSql(m_textoRelatorioObjetoCusto);
     }
 
-    // 2 to 4. Validations.
+    // 2 to 4. Validations; the field refused gets the focus back.
     if (finalBeforeInitial(cxDateEdit1, cxDateEdit2))
-        refuse(QMessageBox::Information, QStringLiteral("Data Inicial não pode ser maior que Data Final!"));
+        refuse(QMessageBox::Information, QStringLiteral("Data Inicial não pode ser maior que Data Final!"),
+               cxDateEdit1);
     if (!cxDateEdit1->hasValidDate() || !cxDateEdit2->hasValidDate())
-        refuse(QMessageBox::Information, QStringLiteral("Período não informado corretamente!"));
+        refuse(QMessageBox::Information, QStringLiteral("Período não informado corretamente!"),
+               cxDateEdit1->hasValidDate() ? cxDateEdit2 : cxDateEdit1);
     if (!ckEstoque->isChecked() && !ckMateriais->isChecked() && !ckServico->isChecked())
-        refuse(QMessageBox::Information, QStringLiteral("Selecione pelo menos um Item!"));
+        refuse(QMessageBox::Information, QStringLiteral("Selecione pelo menos um Item!"), ckEstoque);
 
     struct CloseQueries
     {
@@ -622,6 +663,20 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
         ~CloseQueries() { screen->closeQueries(); }
     } cleanUp{this};
 
+    // 5 to 9 touch the database: from the staging on, a wait is shown and can be cancelled.
+    report::ReportLayout *layout = nullptr;
+    db::Query *query = nullptr;
+    watchStatements([&] { std::tie(layout, query) = stageAndOpen(choice); });
+
+    // 10. Output.
+    const report::ReportDevice device = sender == B_Imprime ? report::ReportDevice::Printer
+                                                             : report::ReportDevice::Screen;
+    if (m_output)
+        m_output(*layout, *query, device, this);
+}
+
+std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndOpen(const report::ReportChoice &choice)
+{
     // 5. Cost objects.
     const bool todosObjetos = Memo1->toPlainText().isEmpty();
     const QString objetosCaption = stageCostObjects();
@@ -662,11 +717,6 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
     layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
     layout.setPeriodo(cxDateEdit1->date(), cxDateEdit2->date());
     layout.setQuery(query);
-    openReportQuery(*query);
-
-    // 10. Output.
-    const report::ReportDevice device = sender == B_Imprime ? report::ReportDevice::Printer
-                                                             : report::ReportDevice::Screen;
-    if (m_output)
-        m_output(layout, *query, device, this);
+    query->open();
+    return {&layout, query};
 }

@@ -7,7 +7,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +26,9 @@ class Query;
 class Variant;
 }
 namespace report {
+class ReportLayout;
 class ReportLayoutSet;
+struct ReportChoice;
 }
 
 // The screen "Consumo por Objeto de Custo": the report's filters, the steps that keep them
@@ -116,6 +120,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A screen on view starts from the filters the user last left and keeps them when closed.
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildFilters();
@@ -130,15 +137,19 @@ private:
     void appendCostObject(const QString &codigo);
     void focusAfterSearch(QWidget *field);
     void fillCompanyList();
-    [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message);
+    [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message, QWidget *field);
     QString stageCostObjects();
     void closeQueries();
-    // Opens the report's query; a query the user cancels ends the run silently (EAbort).
-    void openReportQuery(db::Query &query);
+    // Runs `work` with the screen's wait over its statements; a statement the user cancels ends the
+    // run silently (EAbort).
+    void watchStatements(const std::function<void()> &work);
+    // Stages the cost objects, sets the captions and parameters and opens the report's query.
+    std::pair<report::ReportLayout *, db::Query *> stageAndOpen(const report::ReportChoice &choice);
 
     QStringList m_textoRelatorio;
     QStringList m_textoRelatorioObjetoCusto;
     std::unique_ptr<report::ReportLayoutSet> m_layouts;
     report::ReportMessageSink m_messageSink;
     report::ReportOutput m_output;
+    bool m_filtersRestored = false; // read once, when the screen first shows
 };
