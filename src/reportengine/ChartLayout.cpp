@@ -107,9 +107,14 @@ void ChartLayout::place(const ChartData &data, const QRectF &areaMm, DisplayPage
         placeBars(data, areaMm, page, hits);
         return;
     }
+    // The bars take up to half the height, no more than their full-size rows need; the months the rest.
     const qreal half = (areaMm.height() - 2 * gapMm) / 2;
-    placeBars(data, QRectF(areaMm.left(), areaMm.top(), areaMm.width(), half), page, hits);
-    placeMonths(data, QRectF(areaMm.left(), areaMm.bottom() - half, areaMm.width(), half), page);
+    const qreal barsNeed = lineHeight(font(9, true)) + gapMm / 2 + data.bars.size() * 7.0
+                           + 2 * lineHeight(font(6)) + gapMm;
+    const qreal barsH = std::min(half, barsNeed);
+    placeBars(data, QRectF(areaMm.left(), areaMm.top(), areaMm.width(), barsH), page, hits);
+    const qreal monthsTop = areaMm.top() + barsH + 2 * gapMm;
+    placeMonths(data, QRectF(areaMm.left(), monthsTop, areaMm.width(), areaMm.bottom() - monthsTop), page);
 }
 
 void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, DisplayPage &page, QVector<ChartHit> *hits)
