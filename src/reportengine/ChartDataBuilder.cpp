@@ -132,7 +132,7 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
         GroupSum &g = groups.last();
         g.value += v;
         data.total += v;
-        if (monthCount > 0) {
+        if (monthCount > 1) {
             // Rows come mostly in date order within a group: the month of the row before is reused.
             const db::Variant d = rows.value(row, date);
             if (row == 0 || !(d == previousDate)) {
@@ -142,6 +142,8 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
                 previousMonth = d.isNull() ? 0 : std::clamp(monthKey(d.toDate()) - firstMonth, 0, monthCount - 1);
             }
             g.months[previousMonth] += v;
+        } else if (monthCount == 1) {
+            g.months[0] += v; // one month: no date to read
         }
     }
     data.groupCount = int(groups.size());
