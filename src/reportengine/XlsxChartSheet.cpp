@@ -73,7 +73,10 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     lxw_format *share = workbook_add_format(workbook);
     format_set_num_format(share, "0.0%");
     worksheet_set_column(sheet, 0, 0, 45, nullptr);
-    worksheet_set_column(sheet, 1, 1 + std::max<int>(3, data.monthSeries.size()), 16, nullptr);
+    const int lastTableColumn = std::max<int>(3, data.monthSeries.size());
+    worksheet_set_column(sheet, 1, lastTableColumn, 16, nullptr);
+    // The charts stand right of both tables, one column clear of them.
+    const int chartColumn = lastTableColumn + 2;
 
     // The value table: a row per bar, the shares computed from the values beside them.
     const QByteArray title = QStringLiteral("Valor por %1").arg(data.subject).toUtf8();
@@ -112,7 +115,7 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     lxw_chart_options place{};
     place.x_scale = 1.6;
     place.y_scale = 1.4;
-    worksheet_insert_chart_opt(sheet, 1, 6, bars, &place);
+    worksheet_insert_chart_opt(sheet, 1, chartColumn, bars, &place);
 
     if (!data.spansMonths())
         return true;
@@ -145,7 +148,7 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     }
     chart_axis_set_num_format(months->y_axis, "#,##0");
     chart_legend_set_position(months, LXW_CHART_LEGEND_BOTTOM);
-    worksheet_insert_chart_opt(sheet, 23, 6, months, &place);
+    worksheet_insert_chart_opt(sheet, 23, chartColumn, months, &place);
     return true;
 }
 
