@@ -6,7 +6,7 @@ namespace report {
 // first ones and find an item's origin without looking at positions.
 struct BandRef
 {
-    enum class Kind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+    enum class Kind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Chart };
 
     Kind kind = Kind::Detail;
     int group = -1; // group index (outermost 0) for group headers and footers

@@ -30,6 +30,7 @@ public:
     const Layout &layout() const { return m_layout; }
     // New rows make the pages produced so far stale: the report must be generated again.
     void setRowSource(std::shared_ptr<const RowSource> rows);
+    const std::shared_ptr<const RowSource> &rowSource() const { return m_rows; }
 
     // Caption slots keep their text until given another; unset slots print their design caption.
     void setCaption(const QString &slot, const QString &text) { m_context.captions.insert(slot, text); }

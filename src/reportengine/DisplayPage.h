@@ -2,6 +2,7 @@
 
 #include "DisplayImage.h"
 #include "DisplayLine.h"
+#include "DisplayShape.h"
 #include "DisplayText.h"
 
 #include <QVector>
@@ -15,6 +16,7 @@ struct DisplayPage
     QVector<DisplayText> texts;
     QVector<DisplayLine> lines;
     QVector<DisplayImage> images;
+    QVector<DisplayShape> shapes; // charts; painted first, under the rules and texts
 };
 
 } // namespace report

@@ -46,6 +46,9 @@ void PagePainter::paint(const DisplayPage &page)
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
+    for (const DisplayShape &shape : page.shapes)
+        paintShape(shape);
+
     for (const DisplayImage &image : page.images)
         m_painter.drawImage(toDevice(image.rectMm), image.image);
 
@@ -60,6 +63,72 @@ void PagePainter::paint(const DisplayPage &page)
     m_painter.setPen(Qt::black);
     for (const DisplayText &text : page.texts)
         paintText(text);
+    m_painter.restore();
+}
+
+void PagePainter::paintShape(const DisplayShape &shape)
+{
+    QPen pen(Qt::NoPen);
+    if (shape.stroke.isValid()) {
+        pen = QPen(shape.stroke, shape.strokePt * mmPerPoint * m_scaleY);
+        pen.setStyle(shape.dashed ? Qt::DashLine : Qt::SolidLine);
+    }
+    if (shape.kind == DisplayShape::Kind::Rect) {
+        const QRectF rect = toDevice(shape.rectMm);
+        if (shape.fill.isValid())
+            m_painter.fillRect(rect, shape.fill);
+        paintHatch(rect, shape.hatch);
+        if (pen.style() != Qt::NoPen) {
+            m_painter.setPen(pen);
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRect(rect);
+        }
+        return;
+    }
+    QPolygonF points;
+    points.reserve(shape.pointsMm.size());
+    for (const QPointF &p : shape.pointsMm)
+        points.append(toDevice(QRectF(p, QSizeF())).topLeft());
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPolyline(points);
+    if (shape.dotMm > 0) {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(shape.stroke.isValid() ? shape.stroke : QColor(Qt::black));
+        const qreal rx = shape.dotMm / 2 * m_scaleX;
+        const qreal ry = shape.dotMm / 2 * m_scaleY;
+        for (const QPointF &p : points)
+            m_painter.drawEllipse(p, rx, ry);
+    }
+}
+
+void PagePainter::paintHatch(const QRectF &rect, Hatch hatch)
+{
+    if (hatch == Hatch::None || rect.isEmpty())
+        return;
+    constexpr qreal spacingMm = 1.6;
+    const qreal step = spacingMm * m_scaleX;
+    if (step <= 0)
+        return;
+    m_painter.save();
+    m_painter.setClipRect(rect, Qt::IntersectClip);
+    m_painter.setPen(QPen(QColor(0, 0, 0, 150), 0.25 * mmPerPoint * m_scaleY));
+    const qreal w = rect.width();
+    const qreal h = rect.height();
+    const auto lines = [&](auto line) {
+        for (qreal t = -h; t < w + h; t += step)
+            m_painter.drawLine(line(t));
+    };
+    if (hatch == Hatch::Forward || hatch == Hatch::Cross)
+        lines([&](qreal t) { return QLineF(rect.left() + t, rect.bottom(), rect.left() + t + h, rect.top()); });
+    if (hatch == Hatch::Backward || hatch == Hatch::Cross)
+        lines([&](qreal t) { return QLineF(rect.left() + t, rect.top(), rect.left() + t + h, rect.bottom()); });
+    if (hatch == Hatch::Horizontal)
+        for (qreal y = rect.top() + step / 2; y < rect.bottom(); y += step)
+            m_painter.drawLine(QLineF(rect.left(), y, rect.right(), y));
+    if (hatch == Hatch::Vertical)
+        for (qreal x = rect.left() + step / 2; x < rect.right(); x += step)
+            m_painter.drawLine(QLineF(x, rect.top(), x, rect.bottom()));
     m_painter.restore();
 }
 

@@ -31,6 +31,8 @@ private:
     QRectF toDevice(const QRectF &mm) const;
     const ScaledFont &scaledFont(const FontStyle &style);
     void paintText(const DisplayText &text);
+    void paintShape(const DisplayShape &shape);
+    void paintHatch(const QRectF &rect, Hatch hatch);
 
     QPainter &m_painter;
     QRectF m_target;

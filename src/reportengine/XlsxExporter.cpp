@@ -1,6 +1,7 @@
 #include "XlsxExporter.h"
 
 #include "BandReport.h"
+#include "XlsxChartSheet.h"
 #include "XlsxSheetWriter.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ QString cannotWrite(const QString &fileName)
 } // namespace
 
 bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, const PageProgress &progress,
-                                QString *errorMessage)
+                                QString *errorMessage, const ChartData *chart)
 {
     // The workbook is built beside the target and renamed over it only when complete.
     const QFileInfo target(fileName);
@@ -65,7 +66,8 @@ bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, con
     XlsxSheetWriter writer(workbook.handle);
     const bool walked = report.walk(writer, progress);
     QString sheetError;
-    const bool built = walked && writer.finish(&sheetError);
+    const bool built = walked && writer.finish(&sheetError)
+                       && (!chart || XlsxChartSheet::add(workbook.handle, *chart, &sheetError));
     const lxw_error closed = workbook.close();
     if (!walked)
         return failWith(errorMessage, QStringLiteral("Exportação cancelada."));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -127,6 +128,38 @@ TEST_F(BatchMode, WritesTheWorkbookAloneOrBesideThePdf)
     ASSERT_EQ(both.status, 0) << both.err.toStdString();
     EXPECT_EQ(both.out.trimmed(), "Relatório gravado em " + pdf() + " e " + xlsx);
     EXPECT_TRUE(QFile::exists(pdf()));
+}
+
+TEST_F(BatchMode, ChartsAddALastPageToThePdfAndASheetToTheWorkbookOnlyWhenAsked)
+{
+    const auto pdfPages = [this] {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf()});
+        EXPECT_TRUE(info.waitForFinished(30000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out).captured(1).toInt();
+    };
+    const auto part = [](const QString &file, const QString &name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+        EXPECT_TRUE(unzip.waitForFinished(30000));
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString xlsx = out.file("relatorio.xlsx");
+    const HostRun plain = demoHost(January + QStringList{"--relatorio-xlsx", xlsx, "--grafico", "N"}, false);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const int pages = pdfPages();
+    ASSERT_GE(pages, 1);
+    EXPECT_TRUE(part(xlsx, "xl/worksheets/sheet2.xml").isEmpty());
+
+    const HostRun charted = demoHost(January + QStringList{"--relatorio-xlsx", xlsx, "--grafico", "S"}, false);
+    ASSERT_EQ(charted.status, 0) << charted.err.toStdString();
+    EXPECT_EQ(pdfPages(), pages + 1);
+    EXPECT_TRUE(part(xlsx, "xl/workbook.xml").contains(QStringLiteral("name=\"Gráfico\"")));
+    EXPECT_TRUE(part(xlsx, "xl/charts/chart1.xml").contains(QStringLiteral("'Gráfico'!$B$4:$B$4")));
+
+    const HostRun wrong = demoHost(January + QStringList{"--grafico", "talvez"}, false);
+    EXPECT_NE(wrong.status, 0);
 }
 
 TEST_F(BatchMode, FiltersReachTheSameRunAsOnScreen)

@@ -46,7 +46,7 @@ TEST(BatchFilters, ReadsEveryFilterAndLeavesTheOthersUnset)
 {
     const auto f = report::ReportBatchFilters::parse(
         "empresa=2\ndata-inicial=01/01/2026\ndata-final=\nfamilia=10\nobjeto-custo= 12 \nobjeto-custo=abc\n"
-        "objetos-filhos=N\nagrupamento=objeto\nexibir-nivel=0\ndetalhes=1\nad-servico=1\nvalor=ultima");
+        "objetos-filhos=N\nagrupamento=objeto\nexibir-nivel=0\ndetalhes=1\nad-servico=1\nvalor=ultima\ngrafico=S");
     EXPECT_EQ(f.empresa, 2);
     EXPECT_EQ(f.dataInicial, "01/01/2026");
     EXPECT_EQ(f.dataFinal, "") << "an empty value blanks the field";
@@ -61,12 +61,14 @@ TEST(BatchFilters, ReadsEveryFilterAndLeavesTheOthersUnset)
     EXPECT_FALSE(f.estoque.has_value());
     EXPECT_EQ(f.adServico, true);
     EXPECT_EQ(f.valor, 1);
+    EXPECT_EQ(f.grafico, true);
+    EXPECT_FALSE(report::ReportBatchFilters::parse("valor=medio").grafico.has_value());
 }
 
 TEST(BatchFilters, RefusesUnknownNamesAndValuesAFieldCannotTake)
 {
     for (const char *lines : {"cor=azul", "familia=1 OR 1=1", "material=abc", "detalhes=sim", "valor=caro",
-                              "agrupamento=grupo", "objetos-filhos=talvez", "empresa"}) {
+                              "agrupamento=grupo", "objetos-filhos=talvez", "empresa", "grafico=sim"}) {
         EXPECT_THROW(report::ReportBatchFilters::parse(QString::fromUtf8(lines)), std::invalid_argument) << lines;
     }
 }

@@ -25,6 +25,8 @@ struct ReportRow
     QString usuario = QStringLiteral("MARIA");
     int empenho = 7;
     QString descEmpenho = QStringLiteral("EMPENHO GERAL");
+    QDate periodoInicial{2024, 3, 1};
+    QDate periodoFinal{2024, 3, 31};
 };
 
 inline QString descTipo(const QString &tipo)
@@ -53,8 +55,8 @@ inline std::shared_ptr<report::VectorRowSource> reportRows(const QVector<ReportR
                         V::fromInt64(r.material), V::fromString(r.descMaterial), V::fromString(r.und),
                         V::fromDouble(r.quantidade), V::fromDouble(r.valor),
                         r.quantidade == 0 ? V() : V::fromDouble(r.valor / r.quantidade),
-                        V::fromDate(QDateTime(QDate(2024, 3, 1), QTime())),
-                        V::fromDate(QDateTime(QDate(2024, 3, 31), QTime())), V::fromString(descTipo(r.tipo)),
+                        V::fromDate(QDateTime(r.periodoInicial, QTime())),
+                        V::fromDate(QDateTime(r.periodoFinal, QTime())), V::fromString(descTipo(r.tipo)),
                         V::fromDate(r.entrada), V::fromString(r.descEmpenho)});
     }
     return source;

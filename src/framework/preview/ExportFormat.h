@@ -37,5 +37,9 @@ using ExportFileStep = std::function<QString(const QStringList &filters, QString
 // The platform's save dialog.
 QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
                          QWidget *parent);
+// The same with the check box "Incluir gráfico" below the name and kind, its answer left in
+// `includeChart` (none when null).
+QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
+                         QWidget *parent, bool *includeChart);
 
 } // namespace preview

@@ -1,6 +1,8 @@
 #include "PrintDialogStep.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -21,7 +23,24 @@ bool showPrintDialog(QPrinter &printer, const PrintOffer &offer, QWidget *parent
     if (printer.outputFormat() == QPrinter::NativeFormat && !offer.suggestedFile.isEmpty())
         if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
             file->setText(offer.suggestedFile);
-    return dialog.exec() == QDialog::Accepted;
+    QCheckBox *chart = nullptr;
+    if (offer.includeChart) {
+        auto *tab = new QWidget;
+        tab->setWindowTitle(QStringLiteral("Gráfico"));
+        chart = new QCheckBox(QStringLiteral("Incluir gráfico"), tab);
+        chart->setObjectName(QStringLiteral("ckIncluirGrafico"));
+        chart->setToolTip(QStringLiteral("Imprime os gráficos numa página após a última"));
+        chart->setChecked(*offer.includeChart);
+        auto *column = new QVBoxLayout(tab);
+        column->addWidget(chart);
+        column->addStretch(1);
+        dialog.setOptionTabs({tab});
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (chart)
+        *offer.includeChart = chart->isChecked();
+    return true;
 }
 
 } // namespace preview

@@ -15,6 +15,7 @@ struct PrintOffer
     int pageCount = 0;
     int currentPage = 0; // 0: no current page to offer
     QString suggestedFile; // offered when the user prints to a file instead of the printer
+    bool *includeChart = nullptr; // when set, "Incluir gráfico" is offered and the answer goes there
 };
 
 // The step where the user chooses the printer, the pages and the file; false when cancelled.

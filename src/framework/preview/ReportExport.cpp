@@ -4,9 +4,11 @@
 #include "ReportProgress.h"
 #include "reportengine/PdfExporter.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLocale>
 
 #include <stdexcept>
@@ -15,6 +17,12 @@ namespace preview {
 
 QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
                          QWidget *parent)
+{
+    return showExportDialog(filters, chosenFilter, suggestedName, parent, nullptr);
+}
+
+QString showExportDialog(const QStringList &filters, QString *chosenFilter, const QString &suggestedName,
+                         QWidget *parent, bool *includeChart)
 {
     // Qt's own texts of the dialog (columns, places, the question before replacing a file) come from
     // the translation the application object loads; its main captions are set here in any case.
@@ -27,14 +35,32 @@ QString showExportDialog(const QStringList &filters, QString *chosenFilter, cons
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    QCheckBox *chart = nullptr;
+    if (includeChart) {
+        // The choice needs Qt's own dialog, whose grid takes one more row below the kind.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            chart = new QCheckBox(QStringLiteral("Incluir gráfico"), &dialog);
+            chart->setObjectName(QStringLiteral("ckIncluirGrafico"));
+            chart->setToolTip(QStringLiteral("Acrescenta os gráficos ao PDF (uma página ao final) ou à planilha "
+                                             "(a folha \"Gráfico\")"));
+            chart->setChecked(*includeChart);
+            grid->addWidget(chart, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chart)
+        *includeChart = chart->isChecked();
     *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
 }
 
 ReportExport::ReportExport()
-    : m_fileStep(showExportDialog)
+    : m_fileStep([choice = m_chartChoice](const QStringList &filters, QString *chosenFilter, const QString &name,
+                                          QWidget *parent) {
+          return showExportDialog(filters, chosenFilter, name, parent, choice->get());
+      })
 {
 }
 

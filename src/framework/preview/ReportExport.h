@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <memory>
+
 namespace preview {
 
 // Saves the report on screen as a file: asks for the name and kind (offering the report's document
@@ -19,6 +21,9 @@ public:
     const QVector<ExportFormat> &formats() const { return m_formats; }
     void setFileStep(ExportFileStep step) { m_fileStep = std::move(step); }
     void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
+    // Offers "Incluir gráfico" in the dialog; the answer goes to `includeChart`, which the writers
+    // of the run read. Without it the dialog has no such choice.
+    void offerChart(std::shared_ptr<bool> includeChart) { *m_chartChoice = std::move(includeChart); }
 
     // Returns the file written; empty when the user cancelled the dialog or the run. Throws, with
     // the writer's message, when writing failed.
@@ -31,6 +36,8 @@ public:
 
 private:
     QVector<ExportFormat> m_formats;
+    // Shared with the default dialog step, so that an offer made after construction reaches it.
+    std::shared_ptr<std::shared_ptr<bool>> m_chartChoice = std::make_shared<std::shared_ptr<bool>>();
     ExportFileStep m_fileStep;
     int m_progressDelayMs = 400;
     bool m_lastWrotePages = false;

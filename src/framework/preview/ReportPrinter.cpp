@@ -2,6 +2,8 @@
 
 #include "ExportFileName.h"
 #include "ReportProgress.h"
+#include "reportengine/BandReport.h"
+#include "reportengine/ChartedReport.h"
 #include "reportengine/PageSource.h"
 
 #include <QFile>
@@ -74,13 +76,24 @@ bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int curre
     printer.setFullPage(true);
     printer.setPageLayout(layoutFor(source.pageSizeMm(0)));
     const int offeredPage = (currentPage >= 1 && currentPage <= pageCount) ? currentPage : 0;
-    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage, file}, parent))
+    bool includeChart = false;
+    if (!m_dialogStep(printer, PrintOffer{pageCount, offeredPage, file, m_chartOffered ? &includeChart : nullptr},
+                      parent))
         return false;
 
-    const std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);
+    std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);
     if (pages.empty())
         return false;
-    return printPages(source, printer, pages, parent);
+    auto *band = dynamic_cast<report::BandReport *>(&source);
+    if (!includeChart || !band)
+        return printPages(source, printer, pages, parent);
+    // The page of charts follows each printing of the last page (every copy of it).
+    report::ChartedReport charted(*band);
+    if (charted.pageCount() > pageCount)
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            if (*it == pageCount - 1)
+                it = pages.insert(it + 1, pageCount);
+    return printPages(charted, printer, pages, parent);
 }
 
 std::vector<int> ReportPrinter::chosenPages(const QPrinter &printer, int pageCount, int currentPage)

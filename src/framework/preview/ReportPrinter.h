@@ -30,6 +30,9 @@ public:
     QString suggestedFileFor(const report::PageSource &source) const;
     // How long a run goes before its progress window appears.
     void setProgressDelayMs(int ms) { m_progressDelayMs = ms; }
+    // Offers "Incluir gráfico": a report of the band engine then prints its page of charts after its
+    // last page whenever the last page is printed.
+    void setChartOffered(bool offered) { m_chartOffered = offered; }
 
     // Generates the report first when that has not happened. `currentPage` (from 1) is offered as
     // a choice when given. Returns false when the user cancelled the dialog or the run; a
@@ -46,6 +49,7 @@ private:
     PrintDialogStep m_dialogStep;
     QString m_suggestedFileName;
     int m_progressDelayMs = 400;
+    bool m_chartOffered = false;
 };
 
 } // namespace preview

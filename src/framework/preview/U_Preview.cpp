@@ -1,5 +1,6 @@
 #include "U_Preview.h"
 
+#include "ChartPanel.h"
 #include "MenuShortcutFilter.h"
 #include "OutlinePanel.h"
 #include "SearchBar.h"
@@ -21,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -68,6 +71,20 @@ QToolButton *toolBarButton(QWidget *parent, const char *name, const QString &cap
 QIcon glyph(const char *name)
 {
     return QIcon(QStringLiteral(":/preview/icons/%1.png").arg(QLatin1String(name)));
+}
+
+// Three bars of the Okabe–Ito blue: the chart button's glyph, drawn rather than taken from a theme.
+QIcon chartGlyph()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QColor blue(0x00, 0x72, 0xB2);
+    painter.fillRect(QRect(6, 26, 10, 18), blue);
+    painter.fillRect(QRect(19, 10, 10, 34), blue);
+    painter.fillRect(QRect(32, 18, 10, 26), blue);
+    painter.fillRect(QRect(3, 44, 42, 2), Qt::black);
+    return QIcon(pixmap);
 }
 
 QToolButton *pageButton(QWidget *parent, const char *name, const QString &hint, const QIcon &glyph)
@@ -132,6 +149,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     buildToolBar();
     ppViewer1 = new preview::PageViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->printer().setChartOffered(true);
     buildAids();
     buildStatusBar();
     buildPopupMenu();
@@ -144,6 +162,7 @@ TF_Preview::TF_Preview(QWidget *parent)
     m_panels->addWidget(Outline1);
     m_panels->addWidget(Thumbnails1);
     m_panels->addWidget(ppViewer1);
+    m_panels->addWidget(Grafico1);
     m_panels->setStretchFactor(2, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -217,12 +236,15 @@ void TF_Preview::buildToolBar()
                                QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
                                QIcon::fromTheme(QStringLiteral("edit-find"),
                                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    for (QToolButton *toggle : {B_Estrutura, B_Miniaturas, B_Localiza}) {
+    B_Grafico = toolBarButton(ToolBar1, "B_Grafico", QStringLiteral("&Gráfico"),
+                              QStringLiteral("Mostrar ou ocultar os gráficos do relatório"), chartGlyph());
+    for (QToolButton *toggle : {B_Estrutura, B_Grafico, B_Miniaturas, B_Localiza}) {
         toggle->setCheckable(true);
         toggle->setFixedSize(80, 50); // their captions are longer than the classic buttons'
     }
     row->addWidget(ToolButton8);
     row->addWidget(B_Estrutura);
+    row->addWidget(B_Grafico);
     row->addWidget(B_Miniaturas);
     row->addWidget(B_Localiza);
     row->addStretch(1);
@@ -301,6 +323,8 @@ void TF_Preview::buildAids()
 {
     Outline1 = new preview::OutlinePanel(this);
     Outline1->hide();
+    Grafico1 = new preview::ChartPanel(this);
+    Grafico1->hide();
     Thumbnails1 = new preview::ThumbnailStrip(this);
     Thumbnails1->hide();
     SearchBar1 = new preview::SearchBar(this);
@@ -381,6 +405,8 @@ void TF_Preview::connectHandlers()
     guardedConnect(Exporta1, &QAction::triggered, this, &TF_Preview::Exporta1Click);
     guardedConnect(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
     guardedConnect(B_Estrutura, &QToolButton::clicked, this, &TF_Preview::B_EstruturaClick);
+    guardedConnect(B_Grafico, &QToolButton::clicked, this, &TF_Preview::B_GraficoClick);
+    guardedConnect(Grafico1, &preview::ChartPanel::pageChosen, this, &TF_Preview::AidsPageChosen);
     guardedConnect(B_Miniaturas, &QToolButton::clicked, this, &TF_Preview::B_MiniaturasClick);
     guardedConnect(B_Localiza, &QToolButton::clicked, this, &TF_Preview::B_LocalizaClick);
     guardedConnect(Localiza1, &QAction::triggered, this, &TF_Preview::Localiza1Click);
@@ -411,6 +437,7 @@ void TF_Preview::refreshAids()
     ppViewer1->clearHighlight();
     Outline1->setEntries(m_pages ? report::GroupOutline::entries(m_pages->groupMarks()) : QVector<report::OutlineEntry>{});
     Thumbnails1->setSource(ppViewer1->report());
+    Grafico1->setReport(m_pages ? band : nullptr);
     fitPageBox();
 }
 
@@ -474,7 +501,10 @@ void TF_Preview::showAid(QWidget *panel, bool shown)
         return;
     }
     panel->show();
-    const int defaultWidth = panel == Outline1 ? 280 : panel->sizeHint().width();
+    // The charts take two fifths of the room at first, as they need width to be read.
+    const int defaultWidth = panel == Outline1   ? 280
+                             : panel == Grafico1 ? std::max(300, m_panels->width() * 2 / 5)
+                                                 : panel->sizeHint().width();
     const int wanted = librarySettings()->value(widthKey(panel), defaultWidth).toInt();
     QList<int> sizes = m_panels->sizes();
     const int index = m_panels->indexOf(panel);
@@ -611,6 +641,7 @@ void TF_Preview::B_SairClick() { close(); }
 void TF_Preview::Exporta1Click() { B_Exporta->click(); }
 
 void TF_Preview::B_EstruturaClick() { showAid(Outline1, B_Estrutura->isChecked()); }
+void TF_Preview::B_GraficoClick() { showAid(Grafico1, B_Grafico->isChecked()); }
 
 void TF_Preview::B_MiniaturasClick()
 {

@@ -17,6 +17,7 @@ class TNumEdit;
 
 namespace report { class PageSource; }
 namespace preview {
+class ChartPanel;
 class OutlinePanel;
 class PageViewer;
 class SearchBar;
@@ -54,6 +55,7 @@ public:
     QToolButton *B_Estrutura;
     QToolButton *B_Miniaturas;
     QToolButton *B_Localiza;
+    QToolButton *B_Grafico;
     QFrame *Panel4;
     QFrame *Panel2;
     QLabel *Label2;
@@ -67,6 +69,7 @@ public:
     QComboBox *AdrockComboBox1;
     preview::PageViewer *ppViewer1;
     preview::OutlinePanel *Outline1;
+    preview::ChartPanel *Grafico1;
     preview::ThumbnailStrip *Thumbnails1;
     preview::SearchBar *SearchBar1;
     QFrame *Panel1;
@@ -105,6 +108,7 @@ public:
     void Zoom1Click();
     void Sair1Click();
     void B_EstruturaClick();
+    void B_GraficoClick();
     void B_MiniaturasClick();
     void B_LocalizaClick();
     void Localiza1Click();

@@ -18,6 +18,8 @@
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
 #include "report/layouts/ReportLayout.h"
+#include "reportengine/ChartDataBuilder.h"
+#include "reportengine/ChartedReport.h"
 #include "reportengine/PdfExporter.h"
 #include "reportengine/QueryRowSource.h"
 #include "reportengine/XlsxExporter.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <optional>
 #include <stdexcept>
 
 namespace report {
@@ -98,7 +101,7 @@ QString inServerWords(const QString &message, const QString &sqlState)
 }
 
 void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf, const QString &finalCsv,
-                const QString &finalXlsx)
+                const QString &finalXlsx, bool charts)
 {
     PendingFiles files;
     const QString pdfFile = files.add(finalPdf);
@@ -108,11 +111,19 @@ void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf,
         QString error;
         if (!pdfFile.isEmpty()) {
             layout.report().generate();
-            if (!PdfExporter::exportToFile(layout.report(), pdfFile, {}, &error))
+            ChartedReport charted(layout.report());
+            PageSource &pages = charts ? static_cast<PageSource &>(charted) : layout.report();
+            if (!PdfExporter::exportToFile(pages, pdfFile, {}, &error))
                 throw std::runtime_error(error.toStdString());
         }
-        if (!xlsxFile.isEmpty() && !XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error))
-            throw std::runtime_error(error.toStdString());
+        if (!xlsxFile.isEmpty()) {
+            const BandReport &report = layout.report();
+            std::optional<ChartData> chart;
+            if (charts && report.rowSource())
+                chart = ChartDataBuilder::build(report.layout(), *report.rowSource());
+            if (!XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error, chart ? &*chart : nullptr))
+                throw std::runtime_error(error.toStdString());
+        }
         if (!csvFile.isEmpty())
             ReportCsvWriter::write(QueryRowSource(&query), csvFile);
     } catch (const db::DatabaseError &) {
@@ -163,7 +174,7 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         TF_RConsumoObjetoCusto screen;
         screen.setMessageSink([&refusal](QMessageBox::Icon, const QString &text, QWidget *) { refusal = text; });
         screen.setReportOutput([&](ReportLayout &layout, db::Query &query, ReportDevice, QWidget *) {
-            writeFiles(layout, query, pdfFile, csvFile, xlsxFile);
+            writeFiles(layout, query, pdfFile, csvFile, xlsxFile, filters.grafico.value_or(false));
         });
         // Handlers reached through signals report to this capture, not to a dialog nobody would close.
         FailureCapture capture;

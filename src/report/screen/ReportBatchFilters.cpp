@@ -95,6 +95,8 @@ ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
             f.adMateriais = zeroOne(name, value);
         else if (name == u"ad-servico")
             f.adServico = zeroOne(name, value);
+        else if (name == u"grafico")
+            f.grafico = choice(name, value, QStringLiteral("N"), QStringLiteral("S")) == 1;
         else if (name == u"valor")
             f.valor = choice(name, value, QStringLiteral("medio"), QStringLiteral("ultima"));
         else

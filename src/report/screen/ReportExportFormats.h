@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <memory>
+
 namespace db {
 class Query;
 }
@@ -14,7 +16,9 @@ class ReportLayout;
 
 // What the preview's "Exporta" saves of a run: the layout as a workbook with its groups and totals
 // (the default), its pages as PDF, and the report query's rows as CSV. `query` is the open query
-// the layout reads; both must outlive the preview.
-QVector<preview::ExportFormat> reportExportFormats(ReportLayout &layout, db::Query &query);
+// the layout reads; both must outlive the preview. While `includeChart` holds true, the PDF gets the
+// page of charts after its last page and the workbook its sheet "Gráfico".
+QVector<preview::ExportFormat> reportExportFormats(ReportLayout &layout, db::Query &query,
+                                                   std::shared_ptr<const bool> includeChart = {});
 
 } // namespace report

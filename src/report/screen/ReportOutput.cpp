@@ -13,6 +13,7 @@ void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QW
 {
     if (device == ReportDevice::Printer) {
         preview::ReportPrinter printer;
+        printer.setChartOffered(true);
         printer.print(layout.report(), owner);
         return;
     }
@@ -22,7 +23,9 @@ void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QW
     {
         ~Release() { LibraryApplication::release(F_Preview); }
     } release;
-    F_Preview->setExportFormats(reportExportFormats(layout, query));
+    const auto includeChart = std::make_shared<bool>(false);
+    F_Preview->reportExport().offerChart(includeChart);
+    F_Preview->setExportFormats(reportExportFormats(layout, query, includeChart));
     F_Preview->Execute(layout.report());
 }
 

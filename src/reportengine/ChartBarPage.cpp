@@ -1,0 +1,24 @@
+#include "ChartBarPage.h"
+
+namespace report {
+
+int chartBarPage(const PageMap &map, bool grouped, const ChartBar &bar)
+{
+    if (bar.group < 0 || map.pages.isEmpty())
+        return -1;
+    if (grouped) {
+        int ordinal = 0;
+        for (const GroupMark &mark : map.groupMarks)
+            if (mark.level == 0 && ordinal++ == bar.group)
+                return mark.page;
+        return -1;
+    }
+    // A page's checkpoint names the row whose bands opened it: the row's line is on the last page
+    // opened at or before that row.
+    int page = 0;
+    for (int i = 0; i < map.pages.size() && map.pages[i].row <= bar.firstRow; ++i)
+        page = i;
+    return page;
+}
+
+} // namespace report
