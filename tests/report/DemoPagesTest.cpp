@@ -9,6 +9,9 @@
 #include "report/layouts/ReportLayout.h"
 #include "report/screen/TRadioGroup.h"
 #include "report/screen/U_RConsumoObjetoCusto.h"
+#include "reportengine/DisplayFormat.h"
+#include "reportengine/GroupBreaks.h"
+#include "reportengine/MergedRowSource.h"
 #include "reportengine/NumberFit.h"
 #include "reportengine/TextMeasure.h"
 
@@ -52,9 +55,15 @@ struct DemoPages : ::testing::Test
         });
         screen = std::make_unique<TF_RConsumoObjetoCusto>();
         screen->setMessageSink([this](QMessageBox::Icon, const QString &text, QWidget *) { failures << text; });
-        screen->setReportOutput([this](report::ReportLayout &layout, db::Query &, report::ReportDevice, QWidget *) {
+        screen->setReportOutput([this](report::ReportLayout &layout, db::Query &query, report::ReportDevice, QWidget *) {
             EXPECT_TRUE(layout.report().generate());
             pages[layout.name()] = layout.report().displayList();
+            queryRows[layout.name()] = query.recordCount();
+            double valor = 0;
+            for (int row = 0; row < query.recordCount(); ++row)
+                valor += query.value(row, query.fieldIndex(QStringLiteral("VALOR"))).toDouble();
+            queryValor[layout.name()] = valor;
+            lines[layout.name()] = layout.report().printedRows();
         });
         screen->show();
         screen->cxDateEdit1->lineEdit()->setText(QStringLiteral("01/01/2026"));
@@ -88,6 +97,9 @@ struct DemoPages : ::testing::Test
     db::Database database;
     std::unique_ptr<TF_RConsumoObjetoCusto> screen;
     QMap<QString, report::PageDisplayList> pages;
+    QMap<QString, int> queryRows;
+    QMap<QString, double> queryValor;
+    QMap<QString, std::shared_ptr<const report::RowSource>> lines;
     QStringList failures;
 };
 
@@ -170,6 +182,38 @@ TEST_F(DemoPages, GroupsKeepTheirHeadersAndFootersWithTheirLines)
             produce(c.grouping, c.detail, c.level, c.materials, QString::fromLatin1(c.name));
         const QStringList stranded = displaylist::strandedBands(list);
         EXPECT_TRUE(stranded.isEmpty()) << c.name << ": " << stranded.join("; ").toStdString();
+    }
+}
+
+// The demo month repeats materials, cost objects and families at many entry moments: every summary
+// prints each key once within its group, in the key's order, and its total is the query's.
+TEST_F(DemoPages, SummariesPrintEachKeyOncePerGroupWithTheQueryTotal)
+{
+    for (const LayoutChoice &c : kLayouts) {
+        if (c.detail)
+            continue;
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        const report::PageDisplayList &list = produce(c.grouping, c.detail, c.level, c.materials, name);
+        const auto merged = std::dynamic_pointer_cast<const report::MergedRowSource>(lines[name]);
+        ASSERT_TRUE(merged);
+        ASSERT_GT(merged->rowCount(), 0);
+        EXPECT_LT(merged->rowCount(), queryRows[name]);
+        const report::Layout &layout = screen->layouts().layout(name).report().layout();
+        const report::GroupBreaks breaks(layout, *merged);
+        for (int line = 1; line < merged->rowCount(); ++line) {
+            if (breaks.firstBreakLevel(line) < int(layout.groups.size()))
+                continue;
+            int order = 0;
+            for (const int column : merged->keyColumns())
+                if ((order = report::MergedRowSource::compareValues(merged->value(line - 1, column),
+                                                                    merged->value(line, column))) != 0)
+                    break;
+            EXPECT_LT(order, 0) << "line " << line;
+        }
+        const QStringList summary = displaylist::allSourceTexts(list, QStringLiteral("VALOR"));
+        ASSERT_FALSE(summary.isEmpty());
+        EXPECT_EQ(summary.last(), report::DisplayFormat::formatNumber(queryValor[name], QStringLiteral("#,0.00;-#,0.00")));
     }
 }
 
