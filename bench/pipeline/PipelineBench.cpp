@@ -24,7 +24,7 @@
 // Usage: talvo_pipeline_bench [--runs N] [--year] [DIR]
 //   DIR (or PIPELINE_BENCH_DATA) holds the scale-100 database between runs, by default
 //   bench-data/scale100 beside the build's bench folder; it is generated there when empty (minutes).
-//   --year adds the year's analytic report (pipeline only: its memory).
+//   --year adds the year's reports, summary and analytic (pipeline only: their memory).
 
 #include "BareDrawing.h"
 #include "PlainReportSql.h"
@@ -76,7 +76,8 @@ struct Scenario
 
 const Scenario scenarios[] = {{"dia", QDate(2026, 6, 5), QDate(2026, 6, 5), 4},
                               {"mes", QDate(2026, 6, 1), QDate(2026, 6, 30)},
-                              {"ano-analitico", QDate(2026, 1, 1), QDate(2026, 12, 31), 0, true}};
+                              {"ano-analitico", QDate(2026, 1, 1), QDate(2026, 12, 31), 0, true},
+                              {"ano", QDate(2026, 1, 1), QDate(2026, 12, 31)}};
 
 const Scenario *scenarioNamed(const QString &name)
 {
@@ -477,13 +478,15 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
             }
         }
     }
+    const std::vector<const Scenario *> years{&scenarios[2], &scenarios[3]};
     if (year) {
-        const ChildResult r = runChild(self, {QStringLiteral("--child"), QStringLiteral("pipeline"),
-                                              QString::fromLatin1(scenarios[2].name), dir});
-        collect(samples[scenarios[2].name], "pipeline", r);
-        std::printf("  %s pipeline peak %.1f MiB (%.1f MiB above the rows), %.0f pages, %.0f rows\n",
-                    scenarios[2].name, r.peakMiB, r.figures.at("above_rows_mib"), r.figures.at("pages"),
-                    r.figures.at("rows"));
+        for (const Scenario *s : years) {
+            const ChildResult r = runChild(self, {QStringLiteral("--child"), QStringLiteral("pipeline"),
+                                                  QString::fromLatin1(s->name), dir});
+            collect(samples[s->name], "pipeline", r);
+            std::printf("  %s pipeline peak %.1f MiB (%.1f MiB above the rows), %.0f pages, %.0f rows\n", s->name,
+                        r.peakMiB, r.figures.at("above_rows_mib"), r.figures.at("pages"), r.figures.at("rows"));
+        }
     }
 
     const auto m = [&](const char *report, const char *figure) { return median(samples[report][figure]); };
@@ -531,8 +534,9 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
     std::printf("  memory above the rows: %.1f MiB against %.1f MiB\n", m(scenarios[1].name, "pipeline.above_rows_mib"),
                 m(scenarios[0].name, "pipeline.above_rows_mib"));
     if (year)
-        std::printf("  %s peak memory %.1f MiB (goal < 400 MiB), %.1f MiB of it above the rows\n", scenarios[2].name,
-                    m(scenarios[2].name, "pipeline.peak_mib"), m(scenarios[2].name, "pipeline.above_rows_mib"));
+        for (const Scenario *s : years)
+            std::printf("  %s peak memory %.1f MiB (goal < 400 MiB), %.1f MiB of it above the rows\n", s->name,
+                        m(s->name, "pipeline.peak_mib"), m(s->name, "pipeline.above_rows_mib"));
     return 0;
 }
 

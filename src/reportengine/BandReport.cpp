@@ -1,5 +1,6 @@
 #include "BandReport.h"
 
+#include "MergedRowSource.h"
 #include "PagePainter.h"
 #include "Paginator.h"
 #include "ReportWalk.h"
@@ -15,9 +16,9 @@ namespace {
 // Enough for the page on screen, its neighbours and the thumbnails in sight.
 constexpr int cachedPages = 12;
 
-const RowSource &noRows()
+std::shared_ptr<const RowSource> noRows()
 {
-    static const VectorRowSource none;
+    static const auto none = std::make_shared<const VectorRowSource>();
     return none;
 }
 
@@ -41,6 +42,7 @@ void BandReport::forgetPages()
     m_generated = false;
     m_relayout.reset();
     m_planner.reset();
+    m_printed.reset();
     m_map = PageMap{};
     m_map.pageSizeMm = m_layout.pageSizeMm;
     m_cache.clear();
@@ -86,6 +88,14 @@ void BandReport::setBeforeGroupHeader(std::function<void(int)> step)
     m_context.beforeGroupHeader = std::move(step);
 }
 
+std::shared_ptr<const RowSource> BandReport::linesOf() const
+{
+    std::shared_ptr<const RowSource> rows = m_rows ? m_rows : noRows();
+    if (m_layout.merge.isEmpty())
+        return rows;
+    return std::make_shared<const MergedRowSource>(std::move(rows), m_layout);
+}
+
 bool BandReport::generate(const PageProgress &progress)
 {
     forgetPages();
@@ -94,7 +104,8 @@ bool BandReport::generate(const PageProgress &progress)
         m_beforePrint();
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
 
-    const RowSource &rows = m_rows ? *m_rows : noRows();
+    m_printed = linesOf();
+    const RowSource &rows = *m_printed;
     m_planner = Paginator::planFor(m_layout, rows);
     Paginator paginator(m_layout, rows, m_context, m_planner.get());
     // Each page finished by the pass goes to the cache, so that whoever is told of it during the
@@ -113,7 +124,8 @@ std::shared_ptr<const DisplayPage> BandReport::page(int pageIndex) const
     if (auto cached = m_cache.find(pageIndex))
         return cached;
     if (!m_relayout)
-        m_relayout = std::make_unique<Paginator>(m_layout, m_rows ? *m_rows : noRows(), m_context, m_planner.get());
+        m_relayout = std::make_unique<Paginator>(m_layout, m_printed ? *m_printed : *noRows(), m_context,
+                                                 m_planner.get());
     auto laidOut = std::make_shared<const DisplayPage>(m_relayout->layOut(m_map, pageIndex));
     m_cache.insert(pageIndex, laidOut);
     return laidOut;
@@ -139,7 +151,9 @@ bool BandReport::walk(ReportWalkVisitor &visitor, const PageProgress &progress)
     // later, keep the moment of their generation.
     const QDateTime generatedAt = m_context.printedAt;
     m_context.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
-    const bool walked = ReportWalk(m_layout, m_rows ? *m_rows : noRows(), m_context).run(visitor, progress);
+    // The lines are folded again from the current rows: a walk may come without a generation.
+    const std::shared_ptr<const RowSource> lines = linesOf();
+    const bool walked = ReportWalk(m_layout, *lines, m_context).run(visitor, progress);
     if (m_generated || isStopped())
         m_context.printedAt = generatedAt;
     return walked;

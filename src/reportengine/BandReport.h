@@ -30,7 +30,11 @@ public:
     const Layout &layout() const { return m_layout; }
     // New rows make the pages produced so far stale: the report must be generated again.
     void setRowSource(std::shared_ptr<const RowSource> rows);
+    // The query's rows as set, before a summary folds them into lines.
     const std::shared_ptr<const RowSource> &rowSource() const { return m_rows; }
+    // The rows as the generated pages print them: the source's rows, or the lines a summary folds
+    // them into (`MergedRowSource`, when the layout declares a merge). Null before generating.
+    std::shared_ptr<const RowSource> printedRows() const { return m_printed; }
 
     // Caption slots keep their text until given another; unset slots print their design caption.
     void setCaption(const QString &slot, const QString &text) { m_context.captions.insert(slot, text); }
@@ -73,8 +77,12 @@ public:
     bool walk(ReportWalkVisitor &visitor, const PageProgress &progress = {});
 
 private:
+    // The lines the layout prints from the current rows, built anew from them.
+    std::shared_ptr<const RowSource> linesOf() const;
+
     Layout m_layout;
     std::shared_ptr<const RowSource> m_rows;
+    std::shared_ptr<const RowSource> m_printed; // what the generated pages were laid out from
     ReportContext m_context;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_beforePrint;

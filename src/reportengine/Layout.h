@@ -2,6 +2,7 @@
 
 #include "LayoutBand.h"
 #include "LayoutGroup.h"
+#include "LineMerge.h"
 
 #include <QSizeF>
 #include <QString>
@@ -22,6 +23,8 @@ struct Layout
     LayoutBand pageHeader;
     QVector<LayoutGroup> groups; // outermost first
     LayoutBand detail;
+    // Summary layouts print one detail line per key shown; empty: one per row.
+    LineMerge merge;
     LayoutBand summary;
     LayoutBand pageFooter;
 

@@ -45,6 +45,7 @@ public:
             l.groups.append(group);
         }
         l.detail = band(root.value(u"detail"), u"detail");
+        l.merge = lineMerge(root.value(u"mergeLines"));
         l.summary = band(root.value(u"summary"), u"summary");
         l.pageFooter = band(root.value(u"pageFooter"), u"pageFooter");
         if (l.bodyBottom() - l.bodyTop() <= l.detail.height)
@@ -56,6 +57,36 @@ private:
     [[noreturn]] void fail(const QString &what) const
     {
         throw LayoutError(QStringLiteral("%1: %2").arg(m_origin, what));
+    }
+
+    static QStringList names(const QJsonValue &value)
+    {
+        QStringList out;
+        for (const QJsonValue &v : value.toArray())
+            out.append(v.toString());
+        return out;
+    }
+
+    LineMerge lineMerge(const QJsonValue &value)
+    {
+        LineMerge m;
+        if (value.isUndefined() || value.isNull())
+            return m;
+        const QJsonObject o = value.toObject();
+        m.key = names(o.value(u"key"));
+        m.sums = names(o.value(u"sum"));
+        if (m.key.isEmpty() || m.key.contains(QString()))
+            fail(QStringLiteral("mergeLines needs the columns its line shows as \"key\""));
+        if (o.contains(u"average")) {
+            const QJsonObject a = o.value(u"average").toObject();
+            m.average = a.value(u"field").toString();
+            m.averageOf = a.value(u"of").toString();
+            m.averageBy = a.value(u"by").toString();
+            m.averageDecimals = a.value(u"decimals").toInt(-1);
+            if (m.average.isEmpty() || m.averageOf.isEmpty() || m.averageBy.isEmpty())
+                fail(QStringLiteral("a merged average needs \"field\", \"of\" and \"by\""));
+        }
+        return m;
     }
 
     LayoutBand band(const QJsonValue &value, QStringView role)

@@ -3,13 +3,18 @@
 #include "support/TestServer.h"
 
 #include "dataaccess/Database.h"
+#include "dataaccess/Query.h"
 #include "framework/LibraryApplication.h"
 #include "framework/TDateField.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
 #include "report/layouts/ReportLayout.h"
+#include "report/layouts/ReportLayoutSet.h"
 #include "report/screen/TRadioGroup.h"
 #include "report/screen/U_RConsumoObjetoCusto.h"
+#include "reportengine/DisplayFormat.h"
+#include "reportengine/GroupBreaks.h"
+#include "reportengine/MergedRowSource.h"
 #include "reportengine/NumberFit.h"
 #include "reportengine/TextMeasure.h"
 
@@ -66,9 +71,19 @@ struct DemoPages : ::testing::Test
         });
         screen = std::make_unique<TF_RConsumoObjetoCusto>();
         screen->setMessageSink([this](QMessageBox::Icon, const QString &text, QWidget *) { failures << text; });
-        screen->setReportOutput([this](report::ReportLayout &layout, db::Query &, report::ReportDevice, QWidget *) {
+        screen->setReportOutput([this](report::ReportLayout &layout, db::Query &query, report::ReportDevice, QWidget *) {
             EXPECT_TRUE(layout.report().generate());
             pages[layout.name()] = layout.report().displayList();
+            queryRows[layout.name()] = query.recordCount();
+            double valor = 0;
+            for (int row = 0; row < query.recordCount(); ++row)
+                valor += query.value(row, query.fieldIndex(QStringLiteral("VALOR"))).toDouble();
+            queryValor[layout.name()] = valor;
+            // The lines read the query's rows, which the run closes once the report is out.
+            const auto merged = std::dynamic_pointer_cast<const report::MergedRowSource>(layout.report().printedRows());
+            lineCounts[layout.name()] = merged ? merged->rowCount() : -1;
+            if (merged)
+                keyOrderFaults[layout.name()] = keyOrderFaultsOf(*merged, layout.report().layout());
         });
         screen->show();
         screen->cxDateEdit1->lineEdit()->setText(QStringLiteral("01/01/2026"));
@@ -102,6 +117,29 @@ struct DemoPages : ::testing::Test
     db::Database database;
     std::unique_ptr<TF_RConsumoObjetoCusto> screen;
     QMap<QString, report::PageDisplayList> pages;
+    QMap<QString, int> queryRows;
+    QMap<QString, double> queryValor;
+    QMap<QString, int> lineCounts;
+    QMap<QString, QStringList> keyOrderFaults;
+
+    // Lines of a group whose key does not come strictly after the one above.
+    static QStringList keyOrderFaultsOf(const report::MergedRowSource &merged, const report::Layout &layout)
+    {
+        QStringList faults;
+        const report::GroupBreaks breaks(layout, merged);
+        for (int line = 1; line < merged.rowCount(); ++line) {
+            if (breaks.firstBreakLevel(line) < int(layout.groups.size()))
+                continue;
+            int order = 0;
+            for (const int column : merged.keyColumns())
+                if ((order = report::MergedRowSource::compareValues(merged.value(line - 1, column),
+                                                                    merged.value(line, column))) != 0)
+                    break;
+            if (order >= 0)
+                faults << QStringLiteral("line %1").arg(line);
+        }
+        return faults;
+    }
     QStringList failures;
 };
 
@@ -152,7 +190,8 @@ TEST_F(DemoPages, NoNumberIsCutAndNoTextLeavesThePrintableArea)
     for (const LayoutChoice &c : kLayouts) {
         const QString name = QString::fromLatin1(c.name);
         const report::PageDisplayList &list = produce(c.grouping, c.detail, c.level, c.materials, name);
-        ASSERT_GT(list.pages.size(), 1) << c.name << ": the demo month fills pages";
+        // A summary of the demo month may fit one page (seven families); the others fill several.
+        ASSERT_GT(list.pages.size(), c.detail || c.materials ? 1 : 0) << c.name;
         const qreal right = list.pageSizeMm.width() - margin;
         const qreal bottom = list.pageSizeMm.height() - margin;
         QStringList cut, outside;
@@ -184,6 +223,25 @@ TEST_F(DemoPages, GroupsKeepTheirHeadersAndFootersWithTheirLines)
             produce(c.grouping, c.detail, c.level, c.materials, QString::fromLatin1(c.name));
         const QStringList stranded = displaylist::strandedBands(list);
         EXPECT_TRUE(stranded.isEmpty()) << c.name << ": " << stranded.join("; ").toStdString();
+    }
+}
+
+// The demo month repeats materials, cost objects and families at many entry moments: every summary
+// prints each key once within its group, in the key's order, and its total is the query's.
+TEST_F(DemoPages, SummariesPrintEachKeyOncePerGroupWithTheQueryTotal)
+{
+    for (const LayoutChoice &c : kLayouts) {
+        if (c.detail)
+            continue;
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        const report::PageDisplayList &list = produce(c.grouping, c.detail, c.level, c.materials, name);
+        ASSERT_GT(lineCounts[name], 0);
+        EXPECT_LT(lineCounts[name], queryRows[name]);
+        EXPECT_TRUE(keyOrderFaults[name].isEmpty()) << keyOrderFaults[name].mid(0, 10).join("; ").toStdString();
+        const QStringList summary = displaylist::allSourceTexts(list, QStringLiteral("VALOR"));
+        ASSERT_FALSE(summary.isEmpty());
+        EXPECT_EQ(summary.last(), report::DisplayFormat::formatNumber(queryValor[name], QStringLiteral("#,0.00;-#,0.00")));
     }
 }
 

@@ -199,16 +199,18 @@ TEST_F(LayoutsTest, EveryLayoutWithoutRowsGivesOnePageWithHeaderAndFooter)
 
 TEST_F(LayoutsTest, GroupFootersAndSummaryTotalPerGroupAndReport)
 {
-    auto row = [](const char *familia, const char *objeto, double valor) {
+    auto row = [](const char *familia, const char *objeto, double valor, int material = 100) {
         ReportRow r;
         r.descFamilia = familia;
         r.descObjetoCusto = objeto;
+        r.material = material;
         r.quantidade = valor < 0 ? -1 : 1;
         r.valor = valor;
         return r;
     };
+    // Two materials whose values cancel out: each keeps its line, their group totals zero.
     const PageDisplayList &list = produce(layouts.layout("ppReport_FOM"),
-                                          {row("FERRAGENS", "MANUTENÇÃO", 100.10), row("FERRAGENS", "MANUTENÇÃO", -100.10),
+                                          {row("FERRAGENS", "MANUTENÇÃO", 100.10), row("FERRAGENS", "MANUTENÇÃO", -100.10, 101),
                                            row("FERRAGENS", "OBRAS", 2500.0), row("TINTAS", "OBRAS", -7.5)});
     const DisplayPage &page = list.pages[0];
 
@@ -249,6 +251,7 @@ TEST_F(LayoutsTest, HeaderAndFilterBlockOnEveryPage)
     for (int i = 0; i < 200; ++i) {
         ReportRow r;
         r.descObjetoCusto = QStringLiteral("OBJETO %1").arg(i / 50);
+        r.material = 100 + i; // a line each
         rows.append(r);
     }
     const PageDisplayList &list = produce(layout, rows);
@@ -307,6 +310,8 @@ TEST_F(LayoutsTest, LogoIsFetchedOncePerLayoutAndShownOnEveryPage)
 {
     ReportLayout &fom = layouts.layout("ppReport_FOM");
     QVector<ReportRow> rows(150);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].material = 100 + i; // a line each
     const PageDisplayList &list = produce(fom, rows);
     ASSERT_GT(list.pages.size(), 1);
     for (const DisplayPage &page : list.pages) {

@@ -33,8 +33,10 @@ protected:
         services.usuario = [] { return QStringLiteral("MARIA"); };
         layouts = std::make_unique<ReportLayoutSet>(services);
         QVector<ReportRow> rows(150);
-        for (int i = 0; i < rows.size(); ++i)
+        for (int i = 0; i < rows.size(); ++i) {
             rows[i].descObjetoCusto = QStringLiteral("OBJETO %1").arg(i / 40);
+            rows[i].material = 100 + i; // a line each
+        }
         layout().setRowSource(reportRows(rows));
     }
     ReportLayout &layout() { return layouts->layout("ppReport_FOM"); }

@@ -167,7 +167,10 @@ TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPag
                 headerLabels[level].append(it->value(0).value);
             }
         }
-        EXPECT_EQ(details, rows.size());
+        // A summary folds the rows of a key it shows (requisition and return, other levels) into one line.
+        EXPECT_EQ(details, layout.report().printedRows()->rowCount());
+        if (analytic)
+            EXPECT_EQ(details, rows.size());
         const QStringList pdfTotals = printed(pdf, [](const DisplayText &t) {
             return (t.band.kind == Kind::GroupFooter || t.band.kind == Kind::Summary) && t.text != u"Total";
         });
@@ -231,7 +234,10 @@ TEST_F(XlsxExportTest, AReportWithoutRowsHasItsHeadingsAndNoTotals)
 TEST_F(XlsxExportTest, CancelledOrFailedExportLeavesNoFileAndKeepsAnOldOne)
 {
     ReportLayout &layout = layouts->layout("ppReport_FOM");
-    layout.setRowSource(reportRows(QVector<ReportRow>(2000)));
+    QVector<ReportRow> rows(2000);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].material = 100 + i; // a line each
+    layout.setRowSource(reportRows(rows));
     const QString file = temp.file("relatorio.xlsx");
     {
         QFile old(file);

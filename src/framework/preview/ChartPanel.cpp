@@ -2,6 +2,7 @@
 
 #include "reportengine/BandReport.h"
 #include "reportengine/ChartBarPage.h"
+#include "reportengine/MergedRowSource.h"
 #include "reportengine/ChartDataBuilder.h"
 #include "reportengine/PagePainter.h"
 
@@ -83,7 +84,13 @@ int ChartPanel::pageAt(const QPoint &pos)
     for (const report::ChartHit &hit : hits())
         if (hit.rectMm.contains(mm)) {
             const bool grouped = !m_report->layout().groups.isEmpty();
-            const int page = report::chartBarPage(m_report->pageMap(), grouped, data().bars[hit.bar]);
+            // The pages are laid out from the printed lines: a summary folds the bar's first row
+            // into a line of its own numbering.
+            report::ChartBar bar = data().bars[hit.bar];
+            if (const auto merged =
+                    std::dynamic_pointer_cast<const report::MergedRowSource>(m_report->printedRows()))
+                bar.firstRow = std::max(0, merged->lineOf(bar.firstRow));
+            const int page = report::chartBarPage(m_report->pageMap(), grouped, bar);
             return page >= 0 ? page + 1 : 0;
         }
     return 0;
