@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         search.setPages(&pages);
         QElapsedTimer timer;
         timer.start();
-        const auto last = search.previous(needle); // a new text going back: every page searched, the last found
+        const auto last = search.previous(needle, 0); // a new text going back from page 1: every page searched
         const qint64 ms = timer.elapsed();
         std::printf("  \"%s\": %d occurrences, last on page %d, %lld ms\n", qPrintable(needle), search.count(),
                     last ? last->page + 1 : 0, ms);

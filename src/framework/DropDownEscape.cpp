@@ -3,14 +3,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+QPointer<DropDownEscape> watcher;
+}
 
 void DropDownEscape::install()
 {
-    static DropDownEscape *watcher = nullptr;
     if (watcher || !qApp)
         return;
     watcher = new DropDownEscape(qApp);
     qApp->installEventFilter(watcher);
+}
+
+void DropDownEscape::uninstall()
+{
+    delete watcher.data();
 }
 
 bool DropDownEscape::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,9 @@ class DropDownEscape : public QObject
 public:
     // Installs the one watcher of the application; later calls do nothing.
     static void install();
+    // Removes it again: the library's code goes at unload, so its filter must not stay with a host's
+    // application that lives on.
+    static void uninstall();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "framework/LibraryApplication.h"
 
+#include "framework/DropDownEscape.h"
 #include "framework/OkMessage.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ LibraryApplication::LibraryApplication()
 
 LibraryApplication::~LibraryApplication()
 {
+    DropDownEscape::uninstall();
     for (const QPointer<QWidget> &window : std::as_const(m_windows))
         delete window.data();
     m_windows.clear();

@@ -1,5 +1,10 @@
 #include "ChartBarPage.h"
 
+#include "BandReport.h"
+#include "MergedRowSource.h"
+
+#include <algorithm>
+
 namespace report {
 
 int chartBarPage(const PageMap &map, bool grouped, const ChartBar &bar)
@@ -19,6 +24,14 @@ int chartBarPage(const PageMap &map, bool grouped, const ChartBar &bar)
     for (int i = 0; i < map.pages.size() && map.pages[i].row <= bar.firstRow; ++i)
         page = i;
     return page;
+}
+
+int chartBarPage(const BandReport &report, const ChartBar &bar)
+{
+    ChartBar line = bar;
+    if (const auto merged = std::dynamic_pointer_cast<const MergedRowSource>(report.printedRows()))
+        line.firstRow = std::max(0, merged->lineOf(bar.firstRow));
+    return chartBarPage(report.pageMap(), !report.layout().groups.isEmpty(), line);
 }
 
 } // namespace report

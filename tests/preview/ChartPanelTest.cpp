@@ -8,6 +8,8 @@
 #include "reportengine/GroupOutline.h"
 #include "reportengine/VectorRowSource.h"
 
+#include "FamiliesLayout.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -26,31 +28,7 @@ namespace {
 // Four families of 150 materials each worth its number: a dozen pages, the last family the largest.
 report::BandReport valuedFamilies()
 {
-    using report::LayoutItem;
-    report::Layout layout;
-    layout.name = QStringLiteral("ppReport_Teste");
-    layout.pageHeader.height = 12;
-    report::LayoutGroup group;
-    group.name = QStringLiteral("Familia");
-    group.breakField = QStringLiteral("FAMILIA");
-    group.header.height = 6;
-    LayoutItem caption;
-    caption.kind = LayoutItem::Kind::Text;
-    caption.name = caption.text = QStringLiteral("Família:");
-    caption.box = QRectF(0, 1, 12, 4);
-    LayoutItem family;
-    family.kind = LayoutItem::Kind::Field;
-    family.name = QStringLiteral("FAMILIA");
-    family.box = QRectF(14, 1, 80, 4);
-    group.header.items = {caption, family};
-    layout.groups.append(group);
-    layout.detail.height = 5;
-    LayoutItem field;
-    field.kind = LayoutItem::Kind::Field;
-    field.name = QStringLiteral("DESC_MATERIAL");
-    field.box = QRectF(20, 0, 150, 5);
-    layout.detail.items.push_back(field);
-
+    const report::Layout layout = familiesLayout();
     auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL", "VALOR"});
     for (int i = 1; i <= 600; ++i)
         source->addRow({db::Variant::fromString(QStringLiteral("FAMÍLIA %1").arg((i - 1) / 150 + 1)),

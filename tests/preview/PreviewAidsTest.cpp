@@ -10,6 +10,7 @@
 #include "reportengine/VectorRowSource.h"
 
 #include "FakePageSource.h"
+#include "FamiliesLayout.h"
 #include "framework/preview/ReportExport.h"
 
 #include <QHeaderView>
@@ -26,35 +27,6 @@
 namespace {
 
 // Four families of 150 materials, "MATERIAL 001" to "MATERIAL 600": a dozen pages.
-report::Layout familiesLayout()
-{
-    using report::LayoutItem;
-    report::Layout layout;
-    layout.name = QStringLiteral("ppReport_Teste");
-    layout.pageHeader.height = 12;
-    report::LayoutGroup group;
-    group.name = QStringLiteral("Familia");
-    group.breakField = QStringLiteral("FAMILIA");
-    group.header.height = 6;
-    LayoutItem caption;
-    caption.kind = LayoutItem::Kind::Text;
-    caption.name = caption.text = QStringLiteral("Família:");
-    caption.box = QRectF(0, 1, 12, 4);
-    LayoutItem family;
-    family.kind = LayoutItem::Kind::Field;
-    family.name = QStringLiteral("FAMILIA");
-    family.box = QRectF(14, 1, 80, 4);
-    group.header.items = {caption, family};
-    layout.groups.append(group);
-    layout.detail.height = 5;
-    LayoutItem field;
-    field.kind = LayoutItem::Kind::Field;
-    field.name = QStringLiteral("DESC_MATERIAL");
-    field.box = QRectF(20, 0, 150, 5);
-    layout.detail.items.push_back(field);
-    return layout;
-}
-
 std::shared_ptr<report::VectorRowSource> familiesRows()
 {
     auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL"});

@@ -180,7 +180,7 @@ TEST_F(QueryCancel, TheWaitWindowAlsoWatchesALockWaitAndItsCancelEndsIt)
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(outputs.isEmpty());
-    EXPECT_EQ(busyTimeout(hostHandle()), 10000); // the connection's own wait is back
+    EXPECT_EQ(busyTimeout(hostConnection().sqlite()), 10000); // the connection's own wait is back
 
     visualiza();
     ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();

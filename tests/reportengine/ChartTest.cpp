@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <numeric>
 
 using namespace report;
@@ -61,6 +63,7 @@ QVector<ReportRow> quarterRows()
             for (int i = 0; i < 8; ++i) {
                 ReportRow r;
                 r.familia = r.objetoCusto = g + 1;
+                r.material = 1000 * month + i; // lines of their own in every summary
                 const QString name = g == 4 ? QStringLiteral("MANUTENÇÃO PREVENTIVA DA LINHA DE ENVASE NÚMERO "
                                                              "DOIS DO BLOCO INDUSTRIAL NORTE E SUAS ADJACÊNCIAS")
                                             : QStringLiteral("GRUPO %1").arg(g + 1, 2, 10, QLatin1Char('0'));
@@ -154,20 +157,26 @@ TEST_P(ChartOfLayout, EachBarLeadsToThePageWhereItsGroupStarts)
 {
     ReportLayout &layout = generated(quarterRows());
     const BandReport &report = layout.report();
-    ASSERT_GT(report.pageCount(), 2);
+    // A summary without groups prints a line per bar: a page or so, read through the folded lines.
+    ASSERT_GT(report.pageCount(), report.layout().groups.isEmpty() ? 0 : 1);
     const ChartData data = ChartDataBuilder::build(report.layout(), *report.rowSource());
-    const bool grouped = !report.layout().groups.isEmpty();
     const QString column = data.subject == QStringLiteral("Família") ? "DESC_FAMILIA" : "DESC_OBJETO_CUSTO";
     for (const ChartBar &bar : data.bars) {
-        const int page = chartBarPage(report.pageMap(), grouped, bar);
+        const int page = chartBarPage(report, bar);
         if (bar.group < 0) {
             EXPECT_EQ(page, -1);
             continue;
         }
-        // The first page that prints the group's name (its header, or its line).
+        // The first page that prints the group's name (its header, or its line), a long one cut
+        // with "…" to its box.
+        const auto printsName = [&](const QStringList &texts) {
+            return std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
+                return t == bar.label || (t.endsWith(u'…') && bar.label.startsWith(t.chopped(1)));
+            });
+        };
         int firstPrinted = -1;
         for (int p = 0; p < report.pageCount() && firstPrinted < 0; ++p)
-            if (displaylist::sourceTexts(*report.page(p), column).contains(bar.label))
+            if (printsName(displaylist::sourceTexts(*report.page(p), column)))
                 firstPrinted = p;
         EXPECT_EQ(page, firstPrinted) << bar.label.toStdString();
     }

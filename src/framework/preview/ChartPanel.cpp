@@ -2,7 +2,6 @@
 
 #include "reportengine/BandReport.h"
 #include "reportengine/ChartBarPage.h"
-#include "reportengine/MergedRowSource.h"
 #include "reportengine/ChartDataBuilder.h"
 #include "reportengine/PagePainter.h"
 
@@ -83,14 +82,7 @@ int ChartPanel::pageAt(const QPoint &pos)
     const QPointF mm = QPointF(pos) / pixelsPerMm();
     for (const report::ChartHit &hit : hits())
         if (hit.rectMm.contains(mm)) {
-            const bool grouped = !m_report->layout().groups.isEmpty();
-            // The pages are laid out from the printed lines: a summary folds the bar's first row
-            // into a line of its own numbering.
-            report::ChartBar bar = data().bars[hit.bar];
-            if (const auto merged =
-                    std::dynamic_pointer_cast<const report::MergedRowSource>(m_report->printedRows()))
-                bar.firstRow = std::max(0, merged->lineOf(bar.firstRow));
-            const int page = report::chartBarPage(m_report->pageMap(), grouped, bar);
+            const int page = report::chartBarPage(*m_report, data().bars[hit.bar]);
             return page >= 0 ? page + 1 : 0;
         }
     return 0;
