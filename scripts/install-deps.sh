@@ -5,6 +5,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
+  ccache
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n
   libsqlite3-dev
