@@ -120,6 +120,9 @@ db::Variant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int De
     Panel1->setVisible(search);
     Pesquisar1->setEnabled(search);
     if (search) {
+        // A list opens unfiltered, so the box starts empty: a word left from the last search (often of
+        // another field: the dialog serves every search of the screen) would show a filter not applied.
+        Word_Search->clear();
         ComboBox1->clear();
         ComboBox1->addItems(Query->fieldNames());
         ComboBox1->setCurrentIndex(DefaultField - 1);

@@ -39,11 +39,13 @@ TEST_F(PesquisaGlobal2, KeysSearchInThePanelAndAcceptInTheGrid)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.target);
-        dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
+        dialog.Word_Search->setText(QStringLiteral("PARAFUSO")); // left from the last search
         bool open = false;
         int rows = -1;
         QString focus;
         this->open([&] {
+            EXPECT_EQ(dialog.Word_Search->text(), QString()) << "an unfiltered list under an empty box";
+            dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
             EXPECT_EQ(dialog.ComboBox2->itemText(0), "Contendo");
             EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
             EXPECT_EQ(dialog.focusWidget(), dialog.Word_Search);
@@ -66,8 +68,8 @@ TEST_F(PesquisaGlobal2, KeysSearchInThePanelAndAcceptInTheGrid)
 
 TEST_F(PesquisaGlobal2, NoInitialOrderAndTheSearchButton)
 {
-    dialog.Word_Search->setText(QStringLiteral("válvula"));
     const db::Variant result = open([&] {
+        dialog.Word_Search->setText(QStringLiteral("válvula"));
         EXPECT_EQ(dialog.Query->sql().size(), 5);
         EXPECT_TRUE(dialog.B_Pesquisa->isEnabled());
         EXPECT_EQ(dialog.size(), QSize(705, 440));
@@ -101,9 +103,13 @@ TEST_F(PesquisaGlobal2, RightButtonMenus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString());
-        dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
         MenuChoice choice;
-        const db::Variant result = open([&] { choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item); }, c.style);
+        const db::Variant result = open(
+            [&] {
+                dialog.Word_Search->setText(QStringLiteral("SEXTAV"));
+                choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item);
+            },
+            c.style);
         EXPECT_EQ(choice.menu, c.menu);
         EXPECT_EQ(choice.enabled, c.enabled);
         EXPECT_EQ(choice.open, c.open);

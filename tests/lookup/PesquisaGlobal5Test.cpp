@@ -80,10 +80,10 @@ TEST_F(PesquisaGlobal5, KeysAndGestures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        type(c.word);
         bool open = false;
         QString focusName;
         const db::Variant result = openMaterials([&] {
+            type(c.word);
             c.act(*this);
             open = dialog.isVisible();
             focusName = focus() ? focus()->objectName() : QString();
@@ -105,7 +105,7 @@ TEST_F(PesquisaGlobal5, KeysAndGestures)
 
 TEST_F(PesquisaGlobal5, OpenWrapsTheQueryAndPresetsTheControls)
 {
-    type(QStringLiteral("antiga"));
+    type(QStringLiteral("antiga")); // left from the last search
     openMaterials([&] {
         EXPECT_EQ(dialog.Query->sql(), (QStringList{"SELECT * FROM (", materials(), ")", "/* Clausula WHERE */",
                                                     "/* Clausula ORDER BY */"}));
@@ -114,8 +114,10 @@ TEST_F(PesquisaGlobal5, OpenWrapsTheQueryAndPresetsTheControls)
         EXPECT_EQ(dialog.ComboBox2->count(), 9);
         EXPECT_EQ(dialog.searchFlag(), 1);
         EXPECT_EQ(focus(), dialog.Word_Search);
-        EXPECT_EQ(dialog.Word_Search->selectedText(), "antiga") << "the last word, selected, over an unfiltered list";
+        EXPECT_EQ(dialog.Word_Search->text(), QString()) << "an unfiltered list under an empty box";
         EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 7);
+        EXPECT_FALSE(dialog.B_Localiza->isEnabled());
+        type(QStringLiteral("antiga"));
         EXPECT_TRUE(dialog.B_Localiza->isEnabled());
         type(QString());
         EXPECT_FALSE(dialog.B_Localiza->isEnabled());
@@ -130,8 +132,8 @@ TEST_F(PesquisaGlobal5, OpenWrapsTheQueryAndPresetsTheControls)
 
 TEST_F(PesquisaGlobal5, SearchAndSortTextsAndTheBoundValue)
 {
-    type(QStringLiteral("  o'x%; DROP TABLE "));
     openMaterials([&] {
+        type(QStringLiteral("  o'x%; DROP TABLE "));
         dialog.RadioIdentico->setChecked(true);
         dialog.ComboBox2->setCurrentIndex(1); // Finalizado
         QTest::keyClick(dialog.Word_Search, Qt::Key_F3);
@@ -228,8 +230,8 @@ TEST_F(PesquisaGlobal5, SingleStyleHidesTheSearch)
 
 TEST_F(PesquisaGlobal5, EmptyListAcceptedIsNull)
 {
-    type(QStringLiteral("NADA ASSIM"));
     const db::Variant result = openMaterials([&] {
+        type(QStringLiteral("NADA ASSIM"));
         dialog.B_Localiza->click();
         EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
         dialog.B_OK->click();
@@ -276,10 +278,13 @@ TEST_F(PesquisaGlobal5, RightButtonMenus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.target) + " " + c.item.toStdString() + " " + c.word.toStdString());
-        type(c.word);
         MenuChoice choice;
-        const db::Variant result =
-            openMaterials([&] { choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item); }, c.style);
+        const db::Variant result = openMaterials(
+            [&] {
+                type(c.word);
+                choice = chooseFromMenu(&dialog, dialog.DBGrid1, c.target, c.item);
+            },
+            c.style);
         EXPECT_EQ(choice.menu, c.menu);
         EXPECT_EQ(choice.enabled, c.enabled);
         EXPECT_EQ(choice.open, c.open);
