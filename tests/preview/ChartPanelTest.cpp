@@ -25,17 +25,10 @@
 
 namespace {
 
-// Four families of 150 materials each worth its number: a dozen pages, the last family the largest.
 report::BandReport valuedFamilies()
 {
-    const report::Layout layout = familiesLayout();
-    auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL", "VALOR"});
-    for (int i = 1; i <= 600; ++i)
-        source->addRow({db::Variant::fromString(QStringLiteral("FAMÍLIA %1").arg((i - 1) / 150 + 1)),
-                        db::Variant::fromString(QStringLiteral("MATERIAL %1").arg(i, 3, 10, QLatin1Char('0'))),
-                        db::Variant::fromDouble(i)});
-    report::BandReport report(layout);
-    report.setRowSource(source);
+    report::BandReport report(familiesLayout());
+    report.setRowSource(familiesRows());
     return report;
 }
 

@@ -26,16 +26,6 @@
 // The preview's navigation aids over the engine's pages: search, outline and thumbnails.
 namespace {
 
-// Four families of 150 materials, "MATERIAL 001" to "MATERIAL 600": a dozen pages.
-std::shared_ptr<report::VectorRowSource> familiesRows()
-{
-    auto source = std::make_shared<report::VectorRowSource>(QStringList{"FAMILIA", "DESC_MATERIAL"});
-    for (int i = 1; i <= 600; ++i)
-        source->addRow({db::Variant::fromString(QStringLiteral("FAMÍLIA %1").arg((i - 1) / 150 + 1)),
-                        db::Variant::fromString(QStringLiteral("MATERIAL %1").arg(i, 3, 10, QLatin1Char('0')))});
-    return source;
-}
-
 report::BandReport families()
 {
     report::BandReport report(familiesLayout());

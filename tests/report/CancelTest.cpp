@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -68,6 +69,27 @@ QByteArray readFile(const QString &name)
 
 int busyTimeout(sqlite3 *h) { return db::SqliteBusyWait::busyTimeoutMs(h); }
 
+// Acts once on the wait window when it comes up, from inside the run's own event pumping.
+class WhenWaitWindowShows
+{
+public:
+    explicit WhenWaitWindowShows(std::function<void(report::QueryWaitDialog *)> act)
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this, act = std::move(act)] {
+            auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
+            if (!wait)
+                return;
+            m_poll.stop();
+            act(wait);
+        });
+        m_poll.start();
+    }
+
+private:
+    QTimer m_poll;
+};
+
 } // namespace
 
 TEST(ElapsedTime, ReadsAsAClock)
@@ -113,13 +135,7 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     setDates(QStringLiteral("01/01/2026"), QStringLiteral("31/01/2026"));
     data.stallLedger(true);
     QStringList seen;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
-        if (!wait)
-            return;
-        poll.stop();
+    WhenWaitWindowShows cancel([&](report::QueryWaitDialog *wait) {
         for (QLabel *label : wait->findChildren<QLabel *>())
             seen << label->text();
         seen << wait->cancelButton()->text();
@@ -127,7 +143,6 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     });
     // Should the window never come, the statement is broken off so that the test fails, not hangs.
     QTimer::singleShot(60000, [] { breakOff(hostConnection()); });
-    poll.start();
     visualiza();
 
     ASSERT_EQ(seen.size(), 3);
@@ -160,17 +175,10 @@ TEST_F(QueryCancel, TheWaitWindowAlsoWatchesALockWaitAndItsCancelEndsIt)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     QString message;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
-        if (!wait)
-            return;
-        poll.stop();
+    WhenWaitWindowShows cancel([&](report::QueryWaitDialog *wait) {
         message = wait->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text();
         wait->cancelButton()->click();
     });
-    poll.start();
     visualiza();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
