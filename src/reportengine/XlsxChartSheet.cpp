@@ -109,8 +109,11 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
                                                 range(firstBar, lastBar, 1).constData());
     chart_series_set_name(values, "Valor");
     paint(values, ChartPalette::bar());
-    chart_axis_set_reverse(bars->x_axis); // largest first, at the top, as in the table
-    chart_axis_set_num_format(bars->y_axis, "#,##0");
+    // A bar chart's axes are swapped: y is the categories (reversed: largest first, at the top, as in
+    // the table), x the values, growing to the right.
+    chart_axis_set_reverse(bars->y_axis);
+    chart_axis_set_crossing_max(bars->y_axis); // the value axis stays below the bars
+    chart_axis_set_num_format(bars->x_axis, "#,##0");
     chart_legend_set_position(bars, LXW_CHART_LEGEND_NONE);
     lxw_chart_options place{};
     place.x_scale = 1.6;

@@ -340,6 +340,15 @@ TEST(XlsxChartSheet, ChartsReferToTheTableOfGroupTotalsOnTheirSheet)
 
     const QString bars = QString::fromUtf8(XlsxContents::part(file, "xl/charts/chart1.xml"));
     EXPECT_TRUE(bars.contains(QStringLiteral("<c:barDir val=\"bar\"/>")));
+    // Largest bar at the top: the categories run downwards, the values still grow to the right.
+    const auto axis = [&](const char *kind) {
+        const QRegularExpression re(QStringLiteral("<c:%1>(.*?)</c:%1>").arg(QLatin1String(kind)),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        return re.match(bars).captured(1);
+    };
+    EXPECT_TRUE(axis("catAx").contains(QStringLiteral("<c:orientation val=\"maxMin\"/>"))) << axis("catAx").toStdString();
+    EXPECT_TRUE(axis("valAx").contains(QStringLiteral("<c:orientation val=\"minMax\"/>"))) << axis("valAx").toStdString();
+    EXPECT_TRUE(axis("valAx").contains(QStringLiteral("formatCode=\"#,##0\"")));
     EXPECT_TRUE(bars.contains(QStringLiteral("<c:f>'Gráfico'!$A$%1:$A$%2</c:f>").arg(first).arg(last)))
         << bars.toStdString();
     EXPECT_TRUE(bars.contains(QStringLiteral("<c:f>'Gráfico'!$B$%1:$B$%2</c:f>").arg(first).arg(last)));
