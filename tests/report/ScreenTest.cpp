@@ -297,4 +297,17 @@ TEST_F(Screen, ReopensWithTheFiltersLastLeftButTheBatchStartsFromTheDefaults)
     EXPECT_EQ(batch.group_opcao->ItemIndex(), 0);
 }
 
+// A host may end without closing the screen: the filters of the last run are kept all the same.
+TEST_F(Screen, ARunKeepsTheFiltersBeforeAnyClose)
+{
+    setDates("01/01/2026", "31/01/2026");
+    screen->group_opcao->setItemIndex(1);
+    visualiza();
+    ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
+
+    screen = makeScreen(); // the first one destroyed unclosed
+    EXPECT_EQ(screen->cxDateEdit1->date(), QDate(2026, 1, 1));
+    EXPECT_EQ(screen->group_opcao->ItemIndex(), 1);
+}
+
 } // namespace

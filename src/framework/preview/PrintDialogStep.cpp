@@ -1,6 +1,7 @@
 #include "PrintDialogStep.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPrintDialog>
@@ -31,8 +32,15 @@ bool showPrintDialog(QPrinter &printer, const PrintOffer &offer, QWidget *parent
         chart->setObjectName(QStringLiteral("ckIncluirGrafico"));
         chart->setToolTip(QStringLiteral("Imprime os gráficos numa página após a última"));
         chart->setChecked(*offer.includeChart);
+        // The tab is otherwise empty: say what the box adds, since a tooltip is easy to miss.
+        auto *what = new QLabel(QStringLiteral("Acrescenta, após a última página do relatório, uma página com "
+                                               "os gráficos de valor por grupo e por mês, numerada em sequência."),
+                                tab);
+        what->setWordWrap(true);
+        what->setEnabled(false);
         auto *column = new QVBoxLayout(tab);
         column->addWidget(chart);
+        column->addWidget(what);
         column->addStretch(1);
         dialog.setOptionTabs({tab});
     }

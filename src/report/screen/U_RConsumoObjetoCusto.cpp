@@ -374,11 +374,17 @@ void TF_RConsumoObjetoCusto::showEvent(QShowEvent *event)
 
 void TF_RConsumoObjetoCusto::closeEvent(QCloseEvent *event)
 {
-    if (m_filtersRestored) {
-        const std::unique_ptr<QSettings> settings = librarySettings();
-        report::ScreenMemory::save(*this, *settings);
-    }
+    rememberFilters();
     TF_Print_Form::closeEvent(event);
+}
+
+void TF_RConsumoObjetoCusto::rememberFilters() const
+{
+    // Only a screen on view restored them; a batch's screen leaves the user's choices alone.
+    if (!m_filtersRestored)
+        return;
+    const std::unique_ptr<QSettings> settings = librarySettings();
+    report::ScreenMemory::save(*this, *settings);
 }
 
 void TF_RConsumoObjetoCusto::FormCreate()
@@ -656,6 +662,9 @@ void TF_RConsumoObjetoCusto::B_VisualizaClick(QObject *sender)
                cxDateEdit1->hasValidDate() ? cxDateEdit2 : cxDateEdit1);
     if (!ckEstoque->isChecked() && !ckMateriais->isChecked() && !ckServico->isChecked())
         refuse(QMessageBox::Information, QStringLiteral("Selecione pelo menos um Item!"), ckEstoque);
+    // Kept at each run too, not only at close: a host that ends without closing its windows still
+    // finds the filters of the last report.
+    rememberFilters();
 
     struct CloseQueries
     {

@@ -125,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void rememberFilters() const;
     void buildFilters();
     void bindHandlers();
     QWidget *codeField(TNumEdit *&edit, QLabel *&description, QToolButton *&search, const QString &editName,
