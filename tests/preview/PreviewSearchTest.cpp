@@ -3,6 +3,18 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+report::DisplayText textBox(const QString &text)
+{
+    report::DisplayText box;
+    box.rectMm = QRectF(10, 10, 50, 4);
+    box.text = text;
+    return box;
+}
+
+} // namespace
+
 // Stepping through occurrences: wrapping, a new text starting over, new pages dropping old finds.
 TEST(PreviewSearch, StepsForwardAndBackWrappingAndStartsOverOnANewText)
 {
@@ -10,7 +22,7 @@ TEST(PreviewSearch, StepsForwardAndBackWrappingAndStartsOverOnANewText)
     for (const QStringList &texts : {QStringList{"Cabo", "Cabo de aço"}, QStringList{"Fio", "CABO"}}) {
         report::DisplayPage &page = pages.pages.emplace_back();
         for (const QString &t : texts)
-            page.texts.append({QRectF(10, 10, 50, 4), t});
+            page.texts.append(textBox(t));
     }
     const report::DisplayListPages access(pages);
     preview::PreviewSearch search;
@@ -51,7 +63,7 @@ TEST(PreviewSearch, StartsFromThePageOnView)
     report::PageDisplayList pages;
     for (int p = 0; p < 5; ++p) {
         report::DisplayPage &page = pages.pages.emplace_back();
-        page.texts.append({QRectF(10, 10, 50, 4), p % 2 == 0 ? QStringLiteral("Cabo %1").arg(p) : QStringLiteral("Fio")});
+        page.texts.append(textBox(p % 2 == 0 ? QStringLiteral("Cabo %1").arg(p) : QStringLiteral("Fio")));
     }
     const report::DisplayListPages access(pages); // "cabo" on pages 0, 2 and 4
     struct Case
