@@ -111,7 +111,7 @@ TEST_F(ReportRun, RefusedOrUnreadableLinesAreNamedAndStopTheRun)
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
         EXPECT_EQ(messages[0].text, "Objeto Custo (" + line + ") não cadastrado ou não permitido para o usuário!");
         EXPECT_EQ(staged(), list.startsWith("1\n") ? QStringList{"1"} : QStringList{}) << "earlier lines stay staged";
-        EXPECT_TRUE(screen->Memo1->hasFocus());
+        EXPECT_EQ(screen->focusWidget(), screen->Memo1); // the window's own: a wait window may have come and gone
         EXPECT_EQ(screen->Memo1->toPlainText(), list);
     }
     EXPECT_TRUE(outputs.isEmpty());
@@ -156,7 +156,9 @@ TEST_F(ReportRun, AnUnknownOrChangedCodeNeverPrintsAnotherCodesName)
     EXPECT_EQ(captions.value("lblFamilia"), "(99) - <Não cadastrado>");
     EXPECT_EQ(captions.value("lblGrupo"), "(3) - <Não cadastrado>");
     EXPECT_EQ(captions.value("lblMaterial"), "(999) - <Não cadastrado>");
-    EXPECT_TRUE(s.NumEdit1->hasFocus()) << "the run does not move the focus";
+    // The window's own focus: on a loaded machine the wait window may have come and gone, and the
+    // screen is made active again only afterwards.
+    EXPECT_EQ(s.focusWidget(), s.NumEdit1) << "the run does not move the focus";
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
