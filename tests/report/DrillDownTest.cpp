@@ -2,6 +2,7 @@
 
 #include "report/layouts/ReportLayout.h"
 #include "report/screen/LineSlice.h"
+#include "report/screen/QueryWaitDialog.h"
 #include "report/screen/ReportDrillDown.h"
 #include "report/screen/ScreenFilters.h"
 #include "report/screen/U_RConsumoObjetoCusto.h"
@@ -12,13 +13,19 @@
 #include "framework/preview/LineDetailPointer.h"
 #include "framework/preview/PageViewer.h"
 #include "framework/preview/U_Preview.h"
+#include "framework/EAbort.h"
 #include "framework/LibraryApplication.h"
+#include "dataaccess/Database.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -376,4 +383,53 @@ TEST_F(DrillDownTest, TheDetailOpensOverTheSummaryAndClosesBackToItAsItWas)
     EXPECT_TRUE(refusedStillOpen);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures[0], QStringLiteral("Objeto Custo (1) não cadastrado ou não permitido para o usuário!"));
+}
+
+// The drill-down's statements show the wait window over the preview it was asked from, and its
+// "Cancela" ends the drill-down as quietly as any report's run: nothing opens, nothing is said.
+TEST_F(DrillDownTest, TheWaitWindowShowsOverThePreviewAndItsCancelEndsTheDetailQuietly)
+{
+    QWidget summary;
+    summary.show();
+    DrillDownRequest request;
+    request.filters = january(0, true, true);
+    request.filters.detalhes = true;
+    request.filters.objetosCusto = QStringList{QStringLiteral("1")};
+    request.filters.objetosFilhos = false;
+    request.title = QStringLiteral("Analítico - Objeto Custo 1 - Administração");
+
+    data.stallLedger(true);
+    QWidget *waitOwner = nullptr;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *wait = qobject_cast<report::QueryWaitDialog *>(QApplication::activeModalWidget());
+        if (!wait)
+            return;
+        poll.stop();
+        waitOwner = wait->parentWidget() ? wait->parentWidget()->window() : nullptr;
+        wait->cancelButton()->click();
+    });
+    // Should the window never come, the statement is broken off so that the test fails, not hangs.
+    QTimer::singleShot(60000, [] {
+        const db::Connection c = db::Database::byAlias(QStringLiteral("Data_Base"))->connection();
+        if (PGconn *pg = c.postgres()) {
+            if (PGcancel *cancel = PQgetCancel(pg)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+        } else {
+            sqlite3_interrupt(c.sqlite());
+        }
+    });
+    poll.start();
+    bool opened = false;
+    EXPECT_THROW(ReportDrillDown::run(request, &summary,
+                                      [&](ReportLayout &, db::Query &, ReportDevice, QWidget *) { opened = true; }),
+                 EAbort);
+    data.stallLedger(false);
+    EXPECT_EQ(waitOwner, &summary);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
