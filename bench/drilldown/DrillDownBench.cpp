@@ -12,7 +12,10 @@
 // After the timings, one full run of each prints the figure the summary printed for the line and the
 // analytic report's total, which should be equal.
 //
-// Usage: talvo_drilldown_bench [--runs N] DIR   (DIR: a copy of the scale-100 database, which the
+// With --check P, every line, header and footer of the summary's first P pages is detailed in full as
+// well, and those whose detail does not total their figure are listed.
+//
+// Usage: talvo_drilldown_bench [--runs N] [--check P] DIR   (DIR: a copy of the scale-100 database, which the
 // staging of the cost objects writes to, e.g. a copy of bench-data/scale100)
 
 #include "dataaccess/Database.h"
@@ -29,6 +32,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -120,7 +124,43 @@ QString analyticTotal(const report::BandReport &summary, const report::ReportBat
     return total;
 }
 
-void run(const QString &dir, int runs)
+void check(const report::BandReport &summary, const report::ReportBatchFilters &filters, int pages)
+{
+    int agreed = 0, differed = 0, refused = 0;
+    for (int page = 0; page < std::min(pages, summary.pageCount()); ++page) {
+        QRectF last;
+        for (qreal y = 0; y < 297; y += 0.2) {
+            const auto hit = summary.hitAt(page, {100, y});
+            if (!hit || hit->rectMm == last || !report::LineSlice::detailable(*hit))
+                continue;
+            last = hit->rectMm;
+            // A header's figure is printed by its footer; headers are checked through their footers.
+            if (hit->band.kind == report::BandRef::Kind::GroupHeader)
+                continue;
+            const QString line = printedAt(summary, page, {100, y}, "VALOR");
+            QString total;
+            try {
+                total = analyticTotal(summary, filters, {page, {100, y}});
+            } catch (const std::exception &e) {
+                // The run's own refusals hold for a detail (the staging's accounting check).
+                ++refused;
+                std::printf("  refused: page %d: %s\n", page + 1, e.what());
+                continue;
+            }
+            if (line == total) {
+                ++agreed;
+            } else {
+                ++differed;
+                const auto request = report::LineSlice::request(*hit, *summary.printedRows(), filters);
+                std::printf("  differs: page %d %s line=%s analytic_total=%s\n", page + 1, qPrintable(request->title),
+                            qPrintable(line), qPrintable(total));
+            }
+        }
+    }
+    std::printf("check: %d lines and footers agree, %d differ, %d refused\n", agreed, differed, refused);
+}
+
+void run(const QString &dir, int runs, int checkPages)
 {
     sqlite3 *handle = hostdb::openSession(dir, QStringLiteral("ANA.SILVA"));
     {
@@ -166,6 +206,8 @@ void run(const QString &dir, int runs)
                             qPrintable(printedAt(summary, spot.page, spot.mm, "VALOR")),
                             qPrintable(analyticTotal(summary, filters, spot)), qPrintable(title));
             }
+            if (checkPages > 0)
+                check(summary, filters, checkPages);
             std::fflush(stdout);
         });
         screen.FormShow();
@@ -184,18 +226,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     int runs = 5;
+    int checkPages = 0;
     QString dir;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--check") && i + 1 < args.size())
+            checkPages = std::max(0, args[++i].toInt());
         else
             dir = args[i];
     }
     if (dir.isEmpty()) {
-        std::fprintf(stderr, "Uso: talvo_drilldown_bench [--runs N] PASTA_DO_BANCO_ESCALA_100\n");
+        std::fprintf(stderr, "Uso: talvo_drilldown_bench [--runs N] [--check P] PASTA_DO_BANCO_ESCALA_100\n");
         return 2;
     }
-    run(dir, runs);
+    run(dir, runs, checkPages);
     return 0;
 }
