@@ -53,12 +53,19 @@ void ReportDrillDown::run(const DrillDownRequest &request, QWidget *over, const 
 void ReportDrillDown::showOver(ReportLayout &layout, db::Query &query, const QString &title, QWidget *over)
 {
     QPointer<TF_Preview> window = new TF_Preview(over);
-    // Released when it closes, also when Execute fails; the preview it opened over is not touched.
+    // Released when it closes, also when Execute fails; the preview it opened over is not touched,
+    // but takes the keys again (without a window manager nothing else gives them back).
     struct Release
     {
         QPointer<TF_Preview> &window;
-        ~Release() { LibraryApplication::release(window); }
-    } release{window};
+        QPointer<QWidget> over;
+        ~Release()
+        {
+            LibraryApplication::release(window);
+            if (over)
+                over->activateWindow();
+        }
+    } release{window, over};
     window->setObjectName(QStringLiteral("F_PreviewDetalhe"));
     window->setWindowTitle(title);
     const auto includeChart = std::make_shared<bool>(false);
