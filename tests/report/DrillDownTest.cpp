@@ -18,6 +18,8 @@
 #include "dataaccess/Database.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -337,7 +339,8 @@ TEST_F(DrillDownTest, TheDetailOpensOverTheSummaryAndClosesBackToItAsItWas)
     screen.FormShow();
     ScreenFilters::type(january(1, false, true), screen);
 
-    QString detailTitle;
+    QString detailTitle, contextTitle;
+    QStringList menuEntries;
     bool detailGenerated = false;
     bool refusedStillOpen = false;
     std::optional<SummaryState> before, afterDetail;
@@ -366,6 +369,28 @@ TEST_F(DrillDownTest, TheDetailOpensOverTheSummaryAndClosesBackToItAsItWas)
                   afterDetail = stateOf(summary);
                   EXPECT_TRUE(summary->isVisible());
 
+                  // A right click offers "Detalhar" first, then the window's own entries.
+                  QTimer::singleShot(50, [&] {
+                      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                      if (!menu) {
+                          ADD_FAILURE() << "no menu";
+                          return;
+                      }
+                      for (QAction *a : menu->actions())
+                          if (!a->isSeparator())
+                              menuEntries << a->text();
+                      whenModal([summary](QWidget *d) { return d != summary && qobject_cast<TF_Preview *>(d); },
+                                [&](QWidget *d) {
+                                    contextTitle = d->windowTitle();
+                                    QTest::keyClick(d, Qt::Key_Escape);
+                                });
+                      menu->actions().first()->trigger();
+                      menu->close();
+                  });
+                  QContextMenuEvent request(QContextMenuEvent::Mouse, *at,
+                                            summary->ppViewer1->viewport()->mapToGlobal(*at));
+                  QApplication::sendEvent(summary->ppViewer1->viewport(), &request);
+
                   // The cost object no longer answered for by the user: the run refuses it.
                   data.exec(QStringLiteral("DELETE FROM TALVO_GER.OBJETO_CUSTO_FUNCIONARIO WHERE CODIGO_OBJETO_CUSTO = 1"));
                   QTest::mouseDClick(summary->ppViewer1->viewport(), Qt::LeftButton, {}, *at);
@@ -376,6 +401,10 @@ TEST_F(DrillDownTest, TheDetailOpensOverTheSummaryAndClosesBackToItAsItWas)
 
     EXPECT_EQ(detailTitle, QStringLiteral("Analítico - Objeto Custo 1 - Administração"));
     EXPECT_TRUE(detailGenerated);
+    ASSERT_FALSE(menuEntries.isEmpty());
+    EXPECT_EQ(menuEntries.first(), QStringLiteral("Detalhar"));
+    EXPECT_TRUE(menuEntries.contains(QStringLiteral("Sair")));
+    EXPECT_EQ(contextTitle, detailTitle);
     ASSERT_TRUE(before && afterDetail);
     EXPECT_EQ(afterDetail->page, before->page);
     EXPECT_EQ(afterDetail->zoom, before->zoom);

@@ -97,7 +97,11 @@ bool LineDetailPointer::eventFilter(QObject *watched, QEvent *event)
             menu.addSeparator();
             menu.addActions(m_windowMenu->actions());
         }
-        if (menu.exec(request->globalPos()) == detalhar)
+        // Chosen however it was triggered (click, keys), the detail opens once the menu is gone.
+        bool chosen = false;
+        connect(detalhar, &QAction::triggered, &menu, [&chosen] { chosen = true; });
+        menu.exec(request->globalPos());
+        if (chosen)
             openAt(at);
         return true;
     }
