@@ -1,5 +1,6 @@
 #include "BandReport.h"
 
+#include "BandHitTest.h"
 #include "MergedRowSource.h"
 #include "PagePainter.h"
 #include "Paginator.h"
@@ -46,6 +47,8 @@ void BandReport::forgetPages()
     m_map = PageMap{};
     m_map.pageSizeMm = m_layout.pageSizeMm;
     m_cache.clear();
+    m_placedPage = -1;
+    m_placed.clear();
 }
 
 QString BandReport::caption(const QString &slot) const
@@ -123,12 +126,31 @@ std::shared_ptr<const DisplayPage> BandReport::page(int pageIndex) const
         return nullptr;
     if (auto cached = m_cache.find(pageIndex))
         return cached;
+    auto laidOut = std::make_shared<const DisplayPage>(relayout().layOut(m_map, pageIndex));
+    m_cache.insert(pageIndex, laidOut);
+    return laidOut;
+}
+
+Paginator &BandReport::relayout() const
+{
     if (!m_relayout)
         m_relayout = std::make_unique<Paginator>(m_layout, m_printed ? *m_printed : *noRows(), m_context,
                                                  m_planner.get());
-    auto laidOut = std::make_shared<const DisplayPage>(m_relayout->layOut(m_map, pageIndex));
-    m_cache.insert(pageIndex, laidOut);
-    return laidOut;
+    return *m_relayout;
+}
+
+std::optional<BandHit> BandReport::hitAt(int pageIndex, QPointF pointMm) const
+{
+    if (pageIndex < 0 || pageIndex >= m_map.pages.size() || !m_printed)
+        return std::nullopt;
+    if (m_placedPage != pageIndex) {
+        m_placed = relayout().placedBands(m_map, pageIndex);
+        m_placedPage = pageIndex;
+    }
+    const std::optional<PlacedBand> placed = BandHitTest::bandAt(m_placed, m_layout, pointMm);
+    if (!placed)
+        return std::nullopt;
+    return BandHitTest::hit(*placed, m_layout, *m_printed);
 }
 
 PageDisplayList BandReport::displayList() const

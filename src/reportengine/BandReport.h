@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandHit.h"
 #include "KeptGroupPlanner.h"
 #include "Layout.h"
 #include "PageAccess.h"
@@ -13,6 +14,7 @@
 #include "RowSource.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace report {
@@ -62,6 +64,11 @@ public:
 
     std::shared_ptr<const DisplayPage> page(int pageIndex) const override;
     const QVector<GroupMark> &groupMarks() const override { return m_map.groupMarks; }
+    // What a point on page `pageIndex` (millimetres from its corner) falls on: a body band with the
+    // key values of its row or group; none in the margins, between bands, on the page header and
+    // footer. The page is laid out again for it (the bands of the last page asked are kept), so
+    // nothing is spent on it until someone points.
+    std::optional<BandHit> hitAt(int pageIndex, QPointF pointMm) const;
     // What the report keeps between paintings: a checkpoint per page and the group marks.
     const PageMap &pageMap() const { return m_map; }
     int cachedPageCount() const { return m_cache.size(); }
@@ -88,12 +95,16 @@ private:
     std::function<void()> m_beforePrint;
     // Drops the checkpoints, the cached pages and what lays them out again.
     void forgetPages();
+    Paginator &relayout() const;
 
     std::unique_ptr<KeptGroupPlanner> m_planner;
     PageMap m_map;
     // Lays pages out again; kept between pages, as its measures and column lookups serve them all.
     mutable std::unique_ptr<Paginator> m_relayout;
     mutable PageCache m_cache;
+    // The bands of the page last pointed at.
+    mutable int m_placedPage = -1;
+    mutable QVector<PlacedBand> m_placed;
     bool m_generated = false;
     QString m_documentName;
 };

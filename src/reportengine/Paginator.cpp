@@ -102,6 +102,25 @@ DisplayPage Paginator::layOut(const PageMap &map, int pageIndex)
     return std::exchange(m_page, DisplayPage{});
 }
 
+QVector<PlacedBand> Paginator::placedBands(const PageMap &map, int pageIndex)
+{
+    QVector<PlacedBand> bands;
+    m_placed = &bands;
+    struct Reset
+    {
+        QVector<PlacedBand> *&placed;
+        ~Reset() { placed = nullptr; }
+    } reset{m_placed};
+    layOut(map, pageIndex);
+    return bands;
+}
+
+void Paginator::notePlaced(BandRef ref, qreal top, qreal height, int row)
+{
+    if (m_placed && m_pageIndex == m_target)
+        m_placed->append({ref, top, height, row});
+}
+
 void Paginator::walk(int firstRow)
 {
     const int rowCount = m_rows.rowCount();
@@ -189,6 +208,8 @@ void Paginator::startPage(int row)
     m_placer.place(m_layout.pageHeader, {BandRef::Kind::PageHeader, -1}, m_layout.marginMm, row, totalsLevel, m_page);
     m_placer.place(m_layout.pageFooter, {BandRef::Kind::PageFooter, -1}, m_layout.bodyBottom(), row, totalsLevel,
                    m_page);
+    notePlaced({BandRef::Kind::PageHeader, -1}, m_layout.marginMm, m_layout.pageHeader.height, row);
+    notePlaced({BandRef::Kind::PageFooter, -1}, m_layout.bodyBottom(), m_layout.pageFooter.height, row);
     m_y = m_layout.bodyTop();
     m_bodyEmpty = true;
     reprintOpenHeaders(row);
@@ -281,6 +302,7 @@ void Paginator::place(const LayoutBand &band, BandRef ref, int row, int totalsLe
         startPage(row);
     }
     m_placer.place(band, ref, m_y, row, totalsLevel, m_page);
+    notePlaced(ref, m_y, height, row);
     m_y += height;
     m_bodyEmpty = false;
 }

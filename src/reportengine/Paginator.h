@@ -7,6 +7,7 @@
 #include "Layout.h"
 #include "PageMap.h"
 #include "PageSource.h"
+#include "PlacedBand.h"
 #include "ReportContext.h"
 #include "RowSource.h"
 #include "TotalAccumulator.h"
@@ -43,6 +44,9 @@ public:
     // Page `pageIndex` of a finished (or running) pass over the same rows, laid out again from its
     // checkpoint; an empty page when there is no such page or the rows changed since.
     DisplayPage layOut(const PageMap &map, int pageIndex);
+    // The bands of page `pageIndex` as `layOut` places them, with the row each was placed for: what
+    // a point on that page falls on. Empty as `layOut` would be.
+    QVector<PlacedBand> placedBands(const PageMap &map, int pageIndex);
 
 private:
     struct Cancelled {};
@@ -59,6 +63,7 @@ private:
     void placeGroupHeader(int level, int row);
     void placeGroupFooter(int level, int row);
     void place(const LayoutBand &band, BandRef ref, int row, int totalsLevel);
+    void notePlaced(BandRef ref, qreal top, qreal height, int row);
     // Starts a new page unless bands of `height` still fit on this one.
     void keepOnOnePage(qreal height, int row);
     qreal openHeadersHeight(int levels) const;
@@ -74,6 +79,7 @@ private:
     PageMap *m_map = nullptr; // the pass's output; null while laying one page out again
     int m_target = -1;        // the page laid out again; -1 during the pass
     PageDone m_pageDone;
+    QVector<PlacedBand> *m_placed = nullptr; // set only while placedBands lays its page out
     PageProgress m_progress;
     PageCheckpoint m_rowStart; // the state before the current row, kept by each page it begins
     DisplayPage m_page;        // the page being placed

@@ -202,6 +202,18 @@ void PageViewer::clearHighlight()
     viewport()->update();
 }
 
+std::optional<QPointF> PageViewer::pointOnPage(QPoint viewportPoint) const
+{
+    if (!m_source || m_pageNo <= 0)
+        return std::nullopt;
+    const QRect page = pageRect();
+    if (page.isEmpty() || !page.contains(viewportPoint))
+        return std::nullopt;
+    const QSizeF mm = m_source->pageSizeMm(m_pageNo - 1);
+    return QPointF((viewportPoint.x() - page.x()) * mm.width() / page.width(),
+                   (viewportPoint.y() - page.y()) * mm.height() / page.height());
+}
+
 QRect PageViewer::highlightRect() const
 {
     if (m_highlightPageNo <= 0 || m_highlightPageNo != m_pageNo || !m_source)

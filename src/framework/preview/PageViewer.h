@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <exception>
+#include <optional>
 
 namespace report { class PageSource; }
 
@@ -61,6 +62,8 @@ public:
 
     // The page in viewport coordinates.
     QRect pageRect() const;
+    // Where a viewport point falls on the page on view, in millimetres from its corner; none off the page.
+    std::optional<QPointF> pointOnPage(QPoint viewportPoint) const;
 
     // Marks a stretch of a page (a text found), in millimetres from the page corner: shows that
     // page and scrolls the mark into sight. The mark stays until cleared or another is set.

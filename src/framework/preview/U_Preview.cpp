@@ -1,6 +1,7 @@
 #include "U_Preview.h"
 
 #include "ChartPanel.h"
+#include "LineDetailPointer.h"
 #include "MenuShortcutFilter.h"
 #include "OutlinePanel.h"
 #include "SearchBar.h"
@@ -453,6 +454,11 @@ void TF_Preview::fitPageBox()
     NumEdit1->setFixedWidth(wanted);
     Panel2->setFixedWidth(Panel2->width() + grow);
     Panel4->setFixedWidth(Panel4->width() + grow);
+}
+
+void TF_Preview::setLineDetail(std::shared_ptr<preview::LineDetail> detail)
+{
+    new preview::LineDetailPointer(ppViewer1, PopupMenu1, std::move(detail));
 }
 
 void TF_Preview::Execute(report::PageSource &report)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -18,6 +20,7 @@ class TNumEdit;
 namespace report { class PageSource; }
 namespace preview {
 class ChartPanel;
+class LineDetail;
 class OutlinePanel;
 class PageViewer;
 class SearchBar;
@@ -44,6 +47,9 @@ public:
     // The kinds of file "Exporta" offers, first the one chosen by default; only PDF when none are set.
     void setExportFormats(QVector<preview::ExportFormat> formats) { m_export.setFormats(std::move(formats)); }
     preview::ReportExport &reportExport() { return m_export; }
+    // Lets the user open the detail of a line of the pages (double click, or "Detalhar" on a right
+    // click); without it the pages only show.
+    void setLineDetail(std::shared_ptr<preview::LineDetail> detail);
 
     // Components, named as the window's objects.
     QFrame *ToolBar1;

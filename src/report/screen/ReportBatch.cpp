@@ -3,7 +3,7 @@
 #include "BatchCancel.h"
 #include "PendingFiles.h"
 #include "ReportCsvWriter.h"
-#include "TRadioGroup.h"
+#include "ScreenFilters.h"
 #include "U_RConsumoObjetoCusto.h"
 
 #include "dataaccess/ConnectionLost.h"
@@ -15,8 +15,6 @@
 #include "framework/FailureCapture.h"
 #include "framework/ScreenPermission.h"
 #include "shared/U_TALVO.h"
-#include "framework/TDateField.h"
-#include "framework/TNumEdit.h"
 #include "report/layouts/ReportLayout.h"
 #include "reportengine/ChartDataBuilder.h"
 #include "reportengine/ChartedReport.h"
@@ -24,9 +22,6 @@
 #include "reportengine/QueryRowSource.h"
 #include "reportengine/XlsxExporter.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <stdexcept>
@@ -34,59 +29,6 @@
 namespace report {
 
 namespace {
-
-void typeCode(TNumEdit *field, const std::optional<double> &value, void (TF_RConsumoObjetoCusto::*exit)(),
-              TF_RConsumoObjetoCusto &screen)
-{
-    if (!value)
-        return;
-    field->setValue(*value);
-    (screen.*exit)();
-}
-
-void typeDate(TDateField *field, const std::optional<QString> &value)
-{
-    if (value)
-        field->lineEdit()->setText(*value);
-}
-
-void check(QCheckBox *box, const std::optional<bool> &value)
-{
-    if (value)
-        box->setChecked(*value);
-}
-
-// In the order a user fills the screen: the company before the warehouse it resets, the family
-// before the group looked up within it, the levels before "Exibir Detalhes" grays them.
-void applyFilters(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
-{
-    if (f.empresa && !s.selecionaEmpresa(*f.empresa))
-        throw std::invalid_argument(
-            QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.")
-                .arg(QString::number(*f.empresa, 'f', 0))
-                .toStdString());
-    typeDate(s.cxDateEdit1, f.dataInicial);
-    typeDate(s.cxDateEdit2, f.dataFinal);
-    typeCode(s.NumEdit3, f.familia, &TF_RConsumoObjetoCusto::NumEdit3Exit, s);
-    typeCode(s.NumEdit4, f.grupo, &TF_RConsumoObjetoCusto::NumEdit4Exit, s);
-    typeCode(s.NumEdit1, f.material, &TF_RConsumoObjetoCusto::NumEdit1Exit, s);
-    typeCode(s.NumEdit2, f.almoxarifado, &TF_RConsumoObjetoCusto::NumEdit2Exit, s);
-    if (f.objetosCusto) {
-        s.Memo1->setPlainText(f.objetosCusto->join(u'\n'));
-        s.Memo1Exit();
-    }
-    check(s.ckObjetosFilhos, f.objetosFilhos);
-    if (f.agrupamento)
-        s.group_opcao->setItemIndex(*f.agrupamento);
-    check(s.cbFamilia, f.exibirNivel);
-    check(s.cbMaterial, f.exibirMateriais);
-    check(s.CbDetalhe, f.detalhes);
-    check(s.ckEstoque, f.estoque);
-    check(s.ckMateriais, f.adMateriais);
-    check(s.ckServico, f.adServico);
-    if (f.valor)
-        s.rgp_Valor->setItemIndex(*f.valor);
-}
 
 // A database failure in the server's words for the user ("database is locked" says that another
 // user is writing), as the error dialog shows it; the original when the server cannot translate.
@@ -182,7 +124,7 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         // Whoever may not print from the screen may not print without it either.
         if (!ScreenPermission::allows(QStringLiteral("print"), screen.objectName()))
             return ReportRunResult::failed(QStringLiteral("Usuário sem permissão para imprimir este relatório."));
-        applyFilters(filters, screen);
+        ScreenFilters::type(filters, screen);
         capture.rethrowIfFailed();
         screen.B_VisualizaClick(nullptr);
         capture.rethrowIfFailed();

@@ -1,6 +1,10 @@
 #include "ReportOutput.h"
 
+#include "LineSlice.h"
 #include "ReportExportFormats.h"
+#include "ReportLineDetail.h"
+#include "ScreenFilters.h"
+#include "U_RConsumoObjetoCusto.h"
 
 #include "framework/LibraryApplication.h"
 #include "framework/preview/ReportPrinter.h"
@@ -26,6 +30,10 @@ void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QW
     const auto includeChart = std::make_shared<bool>(false);
     F_Preview->reportExport().offerChart(includeChart);
     F_Preview->setExportFormats(reportExportFormats(layout, query, includeChart));
+    // A summary's lines open their documents, with the filters of the screen that ran it.
+    if (const auto *screen = qobject_cast<const TF_RConsumoObjetoCusto *>(owner);
+        screen && LineSlice::detailableLayout(layout.name()))
+        F_Preview->setLineDetail(std::make_shared<ReportLineDetail>(layout.report(), ScreenFilters::read(*screen)));
     F_Preview->Execute(layout.report());
 }
 

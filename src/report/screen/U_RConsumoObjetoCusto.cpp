@@ -626,8 +626,9 @@ void TF_RConsumoObjetoCusto::watchStatements(const std::function<void()> &work)
         // watches the statements with.
         std::optional<report::QueryWait> wait;
         db::Database *database = db::Database::byAlias(Alias);
-        if (isVisible() && database)
-            wait.emplace(*database, this);
+        QWidget *owner = isVisible() ? this : m_waitOwner.data();
+        if (owner && database)
+            wait.emplace(*database, owner);
         work();
     } catch (const db::StatementCancelled &) {
         // The user stopped the run: it ends as quietly as a validation.

@@ -5,6 +5,7 @@
 
 #include "framework/TF_Print_Form.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -45,6 +46,9 @@ public:
     void setMessageSink(report::ReportMessageSink sink);
     // The run hands the chosen layout to this output (preview window or printer by default).
     void setReportOutput(report::ReportOutput output);
+    // A screen that is never shown still shows the wait of its run's statements over `owner` (the
+    // preview a detail is asked from); null leaves them to whatever its caller watches them with.
+    void setWaitOwner(QWidget *owner) { m_waitOwner = owner; }
 
     report::ReportLayoutSet &layouts() { return *m_layouts; }
     // The company list's current key; 0 for " <Todas>".
@@ -153,4 +157,5 @@ private:
     report::ReportMessageSink m_messageSink;
     report::ReportOutput m_output;
     bool m_filtersRestored = false; // read once, when the screen first shows
+    QPointer<QWidget> m_waitOwner;
 };
