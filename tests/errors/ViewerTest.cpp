@@ -131,8 +131,9 @@ TEST_F(ViewerTest, PrintedListFromTheSameRowsWithTheWholeDescriptionWrapped)
         EXPECT_EQ(textsOfSource(page, QStringLiteral("pageNumber")), QStringList{QString::number(page.number)});
         // Nothing of the body runs into the footer (bottom margin 19.05 mm, footer 5.027 mm).
         for (const DisplayText &t : page.texts) {
-            if (t.band.kind == BandRef::Kind::Detail)
+            if (t.band.kind == BandRef::Kind::Detail) {
                 EXPECT_LE(t.rectMm.bottom(), 296.863 - 19.05 - 5.027 + 1e-6) << t.text.toStdString();
+            }
         }
     }
 

@@ -123,8 +123,9 @@ TEST_F(ScreenRequest, ModalRequestComparesTheClocksFirst)
                                      : QStringList{})
             << label;
         EXPECT_EQ(shown, c.shown) << label;
-        if (c.modal)
+        if (c.modal) {
             EXPECT_TRUE(F_RConsumoObjetoCusto.isNull()) << "destroyed before the call returned: " << label;
+        }
     }
 }
 

@@ -100,8 +100,9 @@ TEST(PageHits, PointsFallOnTheBandsOfTheirPageWithTheKeysOfTheirRowOrGroup)
         if (!hit)
             continue;
         EXPECT_EQ(hit->band.kind, *c.kind) << c.what;
-        if (*c.kind != Kind::Detail)
+        if (*c.kind != Kind::Detail) {
             EXPECT_EQ(hit->band.group, c.group) << c.what;
+        }
         EXPECT_EQ(keysOf(*hit), c.keys) << c.what;
         EXPECT_TRUE(hit->rectMm.contains(c.mm)) << c.what;
     }

@@ -169,8 +169,9 @@ TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPag
         }
         // A summary folds the rows of a key it shows (requisition and return, other levels) into one line.
         EXPECT_EQ(details, layout.report().printedRows()->rowCount());
-        if (analytic)
+        if (analytic) {
             EXPECT_EQ(details, rows.size());
+        }
         const QStringList pdfTotals = printed(pdf, [](const DisplayText &t) {
             return (t.band.kind == Kind::GroupFooter || t.band.kind == Kind::Summary) && t.text != u"Total";
         });
