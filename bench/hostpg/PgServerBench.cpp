@@ -5,8 +5,11 @@
 // report gives when it runs alone (nothing lost, no other session's staged rows seen).
 //
 // Usage: talvo_pgserver_bench --pg CONNINFO [--sqlite FOLDER] [--scale N] [--clients N] [--reports N]
+//                              [--repeat N] [--default-settings]
 // FOLDER holds the SQLite demo (generated there at scale N, default 100, when it has none); the
-// server's database gets the same rows unless it has them already.
+// server's database gets the same rows unless it has them already. Each single report runs N times
+// (default 3) on each server in turn and the median counts: on shared cores one run says little.
+// --default-settings runs the report texts without their server settings, to see what they buy.
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
@@ -17,6 +20,7 @@
 #include "hostpg/PgDemoData.h"
 #include "hostpg/PgHostDatabase.h"
 #include "report/queries/QueryText.h"
+#include "report/queries/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -34,6 +38,13 @@
 #include <vector>
 
 namespace {
+
+bool defaultSettings = false;
+
+db::ServerSettings reportSettings()
+{
+    return defaultSettings ? db::ServerSettings{} : report::serverSettings();
+}
 
 struct Period
 {
@@ -54,6 +65,7 @@ QStringList runReport(const QString &alias, const Report &report, bool staged, d
     db::Query q;
     q.setDatabaseName(alias);
     q.setSql(report::QueryText::lines(report.text));
+    q.setServerSettings(reportSettings());
     bindReportParams(q, {.from = report.period.from, .to = report.period.to, .todosObjetos = staged ? 0.0 : 1.0});
     QElapsedTimer t;
     t.start();
@@ -96,9 +108,14 @@ void explainReport(const QString &alias, const Report &report)
     QStringList lines = report::QueryText::lines(report.text);
     lines.prepend(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS)"));
     q.setSql(lines);
+    q.setServerSettings(reportSettings());
     bindReportParams(q, {.from = report.period.from, .to = report.period.to, .todosObjetos = 1.0});
     q.open();
-    std::printf("\nEXPLAIN (ANALYZE, BUFFERS) %s, %s:\n", qPrintable(report.text), qPrintable(report.period.name));
+    QStringList settings;
+    for (const db::ServerSetting &s : reportSettings())
+        settings << s.name + QLatin1Char('=') + s.value;
+    std::printf("\nEXPLAIN (ANALYZE, BUFFERS) %s, %s (%s):\n", qPrintable(report.text), qPrintable(report.period.name),
+                settings.isEmpty() ? "server defaults" : qPrintable(settings.join(QStringLiteral(", "))));
     for (q.first(); !q.eof(); q.next())
         std::printf("  %s\n", qPrintable(q.field(0).asString()));
     std::fflush(stdout);
@@ -127,6 +144,8 @@ int main(int argc, char **argv)
     const int scale = option("--scale", QStringLiteral("100")).toInt();
     const int clients = option("--clients", QStringLiteral("8")).toInt();
     const int reportsPerClient = option("--reports", QStringLiteral("20")).toInt();
+    const int repeat = std::max(1, option("--repeat", QStringLiteral("3")).toInt());
+    defaultSettings = args.contains(QLatin1String("--default-settings"));
     std::optional<QTemporaryDir> temp;
     QString folder = option("--sqlite", {});
     if (folder.isEmpty()) {
@@ -170,13 +189,24 @@ int main(int argc, char **argv)
         // 1. One report at a time, every cost object of the login.
         const Period month{QStringLiteral("one month (2026-06)"), QDate(2026, 6, 1), QDate(2026, 6, 30)};
         const Period year{QStringLiteral("one year (2026)"), QDate(2026, 1, 1), QDate(2026, 12, 31)};
-        const auto compare = [](const Period &period) {
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        };
+        const auto compare = [&](const Period &period, int runs) {
             for (const QString &text : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")}) {
-                double liteSeconds = 0, pgSeconds = 0;
-                const QStringList liteRows = runReport(QStringLiteral("sqlite"), {text, period}, false, &liteSeconds);
-                const QStringList pgRows = runReport(QStringLiteral("pg"), {text, period}, false, &pgSeconds);
-                std::printf("%-26s %-20s %12.3f %12.3f %8lld %s\n", qPrintable(text), qPrintable(period.name),
-                            liteSeconds, pgSeconds, static_cast<long long>(pgRows.size()),
+                std::vector<double> liteTimes, pgTimes;
+                QStringList liteRows, pgRows;
+                for (int run = 0; run < runs; ++run) {
+                    double seconds = 0;
+                    liteRows = runReport(QStringLiteral("sqlite"), {text, period}, false, &seconds);
+                    liteTimes.push_back(seconds);
+                    pgRows = runReport(QStringLiteral("pg"), {text, period}, false, &seconds);
+                    pgTimes.push_back(seconds);
+                }
+                const double liteSeconds = median(liteTimes), pgSeconds = median(pgTimes);
+                std::printf("%-26s %-20s %12.3f %12.3f %7.2fx %8lld %s\n", qPrintable(text), qPrintable(period.name),
+                            liteSeconds, pgSeconds, pgSeconds / liteSeconds, static_cast<long long>(pgRows.size()),
                             liteRows == pgRows ? "yes" : "NO");
                 if (liteRows != pgRows) {
                     // The first rows only one of the two has, to tell a rounding from a lost row.
@@ -193,9 +223,9 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
         };
-        std::printf("\n%-26s %-20s %12s %12s %8s %s\n", "text", "period", "SQLite (s)", "PostgreSQL (s)", "rows",
-                    "same rows");
-        compare(month);
+        std::printf("\nmedian of %d runs each, in turn\n%-26s %-20s %12s %12s %8s %8s %s\n", repeat, "text", "period",
+                    "SQLite (s)", "PostgreSQL (s)", "ratio", "rows", "same rows");
+        compare(month, repeat);
         explainReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month});
         // 2. Concurrent clients, each with its own list of the login's cost objects.
         QList<int> objects;
@@ -297,8 +327,8 @@ int main(int argc, char **argv)
         // 3. The one-year reports last: the longest runs.
         main = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
         pgDb.adoptHandle(main);
-        std::printf("\n");
-        compare(year);
+        std::printf("\none run each (the longest)\n");
+        compare(year, 1);
         pgDb.close();
         hostpg::closeSession(main);
         liteDb.close();

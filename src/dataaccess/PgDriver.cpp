@@ -2,6 +2,7 @@
 
 #include "ConnectionLost.h"
 #include "DatabaseError.h"
+#include "PgSessionSettings.h"
 #include "PgTypedText.h"
 #include "PgWait.h"
 #include "Query.h"
@@ -343,7 +344,7 @@ void readRows(const NumberedStatement &statement, const PGresult *r, ResultSet &
 } // namespace
 
 void run(PGconn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
-         StatementProgress *progress)
+         StatementProgress *progress, const ServerSettings &settings)
 {
     if (PQstatus(connection) != CONNECTION_OK)
         throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
@@ -353,7 +354,9 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
     const bool inHostTransaction = PQtransactionStatus(connection) == PQTRANS_INTRANS;
     if (inHostTransaction)
         runPlain(connection, "SAVEPOINT talvo_comando");
+    QByteArrayList previous;
     try {
+        previous = applySettings(connection, settings);
         StatementWait wait(connection, progress);
         for (const NumberedStatement &statement : statements) {
             const Result r = runStatement(connection, statement, params, wait);
@@ -365,10 +368,12 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
     } catch (...) {
         if (inHostTransaction && PQstatus(connection) == CONNECTION_OK)
             PQclear(PQexec(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando"));
+        restoreSettings(connection, settings, previous);
         throw;
     }
     if (inHostTransaction)
         runPlain(connection, "RELEASE SAVEPOINT talvo_comando");
+    restoreSettings(connection, settings, previous);
 }
 
 QSet<QString> routineNames(PGconn *connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultSet.h"
+#include "ServerSetting.h"
 
 #include <QSet>
 #include <QString>
@@ -34,9 +35,10 @@ QVector<NumberedStatement> numberedStatements(const QString &sql);
 // parameters' data types, text left for the server to infer), and fills `result` with the last
 // result's rows when `fetchRows`. While the server works, `progress` (may be null) is told a few
 // times a second and may stop the statement (StatementCancelled). Throws DatabaseError with the
-// server's own message and SQLSTATE, ConnectionLost when the connection is broken.
+// server's own message and SQLSTATE, ConnectionLost when the connection is broken. `settings` hold
+// for these statements only: the session's own values are back when this returns or throws.
 void run(pg_conn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
-         StatementProgress *progress = nullptr);
+         StatementProgress *progress = nullptr, const ServerSettings &settings = {});
 
 // The server's routines outside the system catalogs, as "SCHEMA.NAME" in upper case.
 QSet<QString> routineNames(pg_conn *connection);

@@ -256,7 +256,7 @@ void Query::run(bool fetchRows)
     if (connection.driver() == Driver::PostgreSql) {
         ResultSet result;
         pg::run(connection.postgres(), SqlDialect::toPostgres(sqlText(), d.routineNames()), m_params, fetchRows, result,
-                d.statementProgress());
+                d.statementProgress(), m_serverSettings);
         m_result = std::move(result);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultSet.h"
+#include "ServerSetting.h"
 #include "Variant.h"
 
 #include <QObject>
@@ -82,6 +83,10 @@ public:
     bool hasParam(const QString &name) const;
     Param &paramByName(const QString &name); // throws DatabaseError naming the parameter when absent
 
+    // Server settings its statements run with (see ServerSetting); none unless set.
+    void setServerSettings(ServerSettings settings) { m_serverSettings = std::move(settings); }
+    const ServerSettings &serverSettings() const { return m_serverSettings; }
+
     void open();
     void execSQL();
     void close();
@@ -119,6 +124,7 @@ private:
     QString m_alias;
     QStringList m_sql;
     QVector<Param> m_params;
+    ServerSettings m_serverSettings;
     ResultSet m_result;
     int m_row = 0;
     bool m_bof = true;

@@ -230,6 +230,49 @@ TEST_F(PgDriverTest, TypedTextsThatAreNoNumberOrDateMatchNothing)
     EXPECT_EQ(select(QStringLiteral("SELECT count(*) FROM movimento")), QStringList{"2"});
 }
 
+TEST_F(PgDriverTest, ServerSettingsHoldForTheQueryOnlyHoweverItEnds)
+{
+    const QString before = select(QStringLiteral("SELECT current_setting('random_page_cost')")).value(0);
+    ASSERT_NE(before, QStringLiteral("1.1"));
+    struct Case { const char *name; const char *sql; bool fails; bool hostTransaction; };
+    const Case cases[] = {
+        {"sem falha", "SELECT current_setting('random_page_cost') || ' ' || current_setting('work_mem')", false, false},
+        {"com falha", "SELECT 1 / 0", true, false},
+        {"sem falha na transação do sistema", "SELECT current_setting('random_page_cost')", false, true},
+        {"com falha na transação do sistema", "SELECT 1 / 0", true, true},
+    };
+    for (const Case &c : cases) {
+        if (c.hostTransaction)
+            exec(session, "BEGIN");
+        db::Query q;
+        q.setSqlText(QString::fromUtf8(c.sql));
+        q.setServerSettings({{QStringLiteral("random_page_cost"), QStringLiteral("1.1")},
+                             {QStringLiteral("work_mem"), QStringLiteral("24MB")}});
+        if (c.fails) {
+            EXPECT_THROW(q.open(), db::DatabaseError) << c.name;
+        } else {
+            q.open();
+            EXPECT_TRUE(codes(q).value(0).startsWith(QLatin1String("1.1"))) << c.name;
+        }
+        if (c.hostTransaction) {
+            EXPECT_EQ(PQtransactionStatus(session), PQTRANS_INTRANS) << c.name;
+            EXPECT_EQ(select(QStringLiteral("SELECT current_setting('random_page_cost')")), QStringList{before}) << c.name;
+            exec(session, "COMMIT");
+        }
+        EXPECT_EQ(select(QStringLiteral("SELECT current_setting('random_page_cost') || ' ' || current_setting('work_mem')")),
+                  QStringList{before + QStringLiteral(" 4MB")})
+            << c.name;
+    }
+
+    // A value the server refuses: the statement does not run and nothing is left changed.
+    db::Query q;
+    q.setSqlText(QStringLiteral("SELECT count(*) FROM movimento"));
+    q.setServerSettings({{QStringLiteral("work_mem"), QStringLiteral("64MB")},
+                         {QStringLiteral("random_page_cost"), QStringLiteral("barato")}});
+    EXPECT_THROW(q.open(), db::DatabaseError);
+    EXPECT_EQ(select(QStringLiteral("SELECT current_setting('work_mem')")), QStringList{"4MB"});
+}
+
 TEST(PgTypedText, ReadsWhatTheServerReads)
 {
     struct Case { unsigned type; const char *text; bool readable; };

@@ -2,6 +2,7 @@
 
 #include "hostdb/HostDatabase.h"
 #include "report/queries/QueryText.h"
+#include "report/queries/ServerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,8 @@ QVector<QVariantMap> ReportFixture::run(const QString &queryName, const Parametr
 {
     m_query.close();
     m_query.setSql(report::QueryText::lines(queryName));
+    m_query.setServerSettings(queryName.startsWith(QLatin1String("Q_Relatorio")) ? report::serverSettings()
+                                                                                 : db::ServerSettings{});
     bind(p);
     m_query.open();
     QVector<QVariantMap> rows;

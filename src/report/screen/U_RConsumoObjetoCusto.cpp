@@ -21,6 +21,7 @@
 #include "framework/TNumEdit.h"
 #include "report/layouts/ReportLayoutSet.h"
 #include "report/queries/QueryText.h"
+#include "report/queries/ServerSettings.h"
 #include "shared/U_TALVO.h"
 
 #include <QCheckBox>
@@ -54,6 +55,8 @@ db::Query *newQuery(QObject *owner, const QString &name)
     query->setObjectName(name);
     query->setDatabaseName(Alias);
     query->setSql(report::QueryText::lines(name));
+    if (name.startsWith(QLatin1String("Q_Relatorio")))
+        query->setServerSettings(report::serverSettings());
     return query;
 }
 
