@@ -15,7 +15,8 @@ const QString LineDetailPointer::kToolTip = QStringLiteral("Duplo clique: ver os
 const QString LineDetailPointer::kMenuEntry = QStringLiteral("Detalhar");
 
 LineDetailPointer::LineDetailPointer(PageViewer *viewer, QMenu *windowMenu, std::shared_ptr<LineDetail> detail)
-    : QObject(viewer), m_viewer(viewer), m_windowMenu(windowMenu), m_detail(std::move(detail))
+    : QObject(viewer), m_viewer(viewer), m_viewport(viewer->viewport()), m_windowMenu(windowMenu),
+      m_detail(std::move(detail))
 {
     viewer->viewport()->setMouseTracking(true);
     viewer->viewport()->installEventFilter(this);
@@ -42,7 +43,9 @@ void LineDetailPointer::showPointer(bool detailable)
     if (detailable == m_pointing)
         return;
     m_pointing = detailable;
-    QWidget *viewport = m_viewer->viewport();
+    QWidget *viewport = m_viewport;
+    if (!viewport)
+        return;
     if (detailable) {
         viewport->setCursor(Qt::PointingHandCursor);
         viewport->setToolTip(kToolTip);
@@ -65,7 +68,7 @@ void LineDetailPointer::openAt(QPoint viewportPoint)
 
 bool LineDetailPointer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_viewer || watched != m_viewer->viewport())
+    if (!m_viewport || watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseMove: {

@@ -45,6 +45,9 @@ private:
     void showPointer(bool detailable);
 
     QPointer<PageViewer> m_viewer;
+    // Events that reach the filter while the viewer is being destroyed (its viewport goes after the
+    // viewer's own destructor ran) must not touch the viewer: those paths use the viewport alone.
+    QPointer<QWidget> m_viewport;
     QPointer<QMenu> m_windowMenu;
     std::shared_ptr<LineDetail> m_detail;
     bool m_pointing = false;
