@@ -9,7 +9,7 @@ bash scripts/package.sh >/dev/null
 
 fail() { echo "Pacotes: $*" >&2; exit 1; }
 
-# Errors fail the test; the warnings that remain are the ones docs/ARCHITECTURE.md explains.
+# Errors fail the test; the one warning that remains is the one the README explains.
 lint=$(lintian --tag-display-limit 0 build-pkg/*.deb 2>&1 | grep -E '^[EW]:' || true)
 [ -z "$lint" ] || echo "$lint"
 if grep -q '^E:' <<<"$lint"; then fail "lintian encontrou erros"; fi
