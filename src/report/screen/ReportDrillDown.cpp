@@ -1,6 +1,6 @@
 #include "ReportDrillDown.h"
 
-#include "ReportExportFormats.h"
+#include "ReportOutput.h"
 #include "ScreenFilters.h"
 #include "U_RConsumoObjetoCusto.h"
 
@@ -68,9 +68,7 @@ void ReportDrillDown::showOver(ReportLayout &layout, db::Query &query, const QSt
     } release{window, over};
     window->setObjectName(QStringLiteral("F_PreviewDetalhe"));
     window->setWindowTitle(title);
-    const auto includeChart = std::make_shared<bool>(false);
-    window->reportExport().offerChart(includeChart);
-    window->setExportFormats(reportExportFormats(layout, query, includeChart));
+    offerExports(*window, layout, query);
     window->Execute(layout.report());
 }
 

@@ -27,14 +27,19 @@ void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QW
     {
         ~Release() { LibraryApplication::release(F_Preview); }
     } release;
-    const auto includeChart = std::make_shared<bool>(false);
-    F_Preview->reportExport().offerChart(includeChart);
-    F_Preview->setExportFormats(reportExportFormats(layout, query, includeChart));
+    offerExports(*F_Preview, layout, query);
     // A summary's lines open their documents, with the filters of the screen that ran it.
     if (const auto *screen = qobject_cast<const TF_RConsumoObjetoCusto *>(owner);
         screen && LineSlice::detailableLayout(layout.name()))
         F_Preview->setLineDetail(std::make_shared<ReportLineDetail>(layout.report(), ScreenFilters::read(*screen)));
     F_Preview->Execute(layout.report());
+}
+
+void offerExports(TF_Preview &preview, ReportLayout &layout, db::Query &query)
+{
+    const auto includeChart = std::make_shared<bool>(false);
+    preview.reportExport().offerChart(includeChart);
+    preview.setExportFormats(reportExportFormats(layout, query, includeChart));
 }
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QWidget;
+class TF_Preview;
 
 namespace db {
 class Query;
@@ -22,5 +23,9 @@ using ReportOutput = std::function<void(ReportLayout &layout, db::Query &query, 
 // released when it closes (also on failure); "Printer" goes through the print dialog, which offers
 // printing to a PDF file.
 void showOrPrint(ReportLayout &layout, db::Query &query, ReportDevice device, QWidget *owner);
+
+// The export kinds a report's preview offers (the workbook, PDF and CSV of this run), with "Incluir
+// gráfico" among the choices.
+void offerExports(TF_Preview &preview, ReportLayout &layout, db::Query &query);
 
 } // namespace report
