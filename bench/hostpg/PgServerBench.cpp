@@ -5,11 +5,14 @@
 // report gives when it runs alone (nothing lost, no other session's staged rows seen).
 //
 // Usage: talvo_pgserver_bench --pg CONNINFO [--sqlite FOLDER] [--scale N] [--clients N] [--reports N]
-//                              [--repeat N] [--default-settings]
+//                              [--repeat N] [--default-settings] [--setting NAME=VALUE ...] [--month-only]
 // FOLDER holds the SQLite demo (generated there at scale N, default 100, when it has none); the
 // server's database gets the same rows unless it has them already. Each single report runs N times
-// (default 3) on each server in turn and the median counts: on shared cores one run says little.
-// --default-settings runs the report texts without their server settings, to see what they buy.
+// (default 3) on each server in turn and the median counts: on shared cores one run says little;
+// the ratio is the median of the turns' own ratios.
+// --default-settings runs the report texts without their server settings, to see what they buy;
+// --setting adds one for the report texts (or replaces one of theirs), to try it; --month-only
+// stops after the month's figures and plan.
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
@@ -40,10 +43,20 @@
 namespace {
 
 bool defaultSettings = false;
+db::ServerSettings triedSettings;
 
 db::ServerSettings reportSettings()
 {
-    return defaultSettings ? db::ServerSettings{} : report::serverSettings();
+    db::ServerSettings settings = defaultSettings ? db::ServerSettings{} : report::serverSettings();
+    for (const db::ServerSetting &tried : std::as_const(triedSettings)) {
+        const auto same = std::find_if(settings.begin(), settings.end(),
+                                       [&](const db::ServerSetting &s) { return s.name == tried.name; });
+        if (same != settings.end())
+            same->value = tried.value;
+        else
+            settings << tried;
+    }
+    return settings;
 }
 
 struct Period
@@ -146,6 +159,12 @@ int main(int argc, char **argv)
     const int reportsPerClient = option("--reports", QStringLiteral("20")).toInt();
     const int repeat = std::max(1, option("--repeat", QStringLiteral("3")).toInt());
     defaultSettings = args.contains(QLatin1String("--default-settings"));
+    const bool monthOnly = args.contains(QLatin1String("--month-only"));
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        const int equals = int(args.at(i + 1).indexOf(QLatin1Char('=')));
+        if (args.at(i) == QLatin1String("--setting") && equals > 0)
+            triedSettings << db::ServerSetting{args.at(i + 1).left(equals), args.at(i + 1).mid(equals + 1)};
+    }
     std::optional<QTemporaryDir> temp;
     QString folder = option("--sqlite", {});
     if (folder.isEmpty()) {
@@ -204,9 +223,14 @@ int main(int argc, char **argv)
                     pgRows = runReport(QStringLiteral("pg"), {text, period}, false, &seconds);
                     pgTimes.push_back(seconds);
                 }
+                // The ratio is the median of each run's own ratio: the two runs of a turn follow each
+                // other, so a slow spell of the shared machine weighs on both of them.
+                std::vector<double> ratios;
+                for (size_t run = 0; run < pgTimes.size(); ++run)
+                    ratios.push_back(pgTimes[run] / liteTimes[run]);
                 const double liteSeconds = median(liteTimes), pgSeconds = median(pgTimes);
                 std::printf("%-26s %-20s %12.3f %12.3f %7.2fx %8lld %s\n", qPrintable(text), qPrintable(period.name),
-                            liteSeconds, pgSeconds, pgSeconds / liteSeconds, static_cast<long long>(pgRows.size()),
+                            liteSeconds, pgSeconds, median(ratios), static_cast<long long>(pgRows.size()),
                             liteRows == pgRows ? "yes" : "NO");
                 if (liteRows != pgRows) {
                     // The first rows only one of the two has, to tell a rounding from a lost row.
@@ -223,10 +247,12 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             }
         };
-        std::printf("\nmedian of %d runs each, in turn\n%-26s %-20s %12s %12s %8s %8s %s\n", repeat, "text", "period",
+        std::printf("\nmedian of %d runs each, in turn (ratio: median of the turns' own ratios)\n%-26s %-20s %12s %12s %8s %8s %s\n", repeat, "text", "period",
                     "SQLite (s)", "PostgreSQL (s)", "ratio", "rows", "same rows");
         compare(month, repeat);
         explainReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month});
+        if (monthOnly)
+            return 0;
         // 2. Concurrent clients, each with its own list of the login's cost objects.
         QList<int> objects;
         {
