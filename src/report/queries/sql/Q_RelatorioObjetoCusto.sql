@@ -17,6 +17,28 @@ SELECT /*PRG# 7823*/
         -- loop in the links ends it. The login's rights are a test of existence, so an object linked
         -- twice to the login's employees still counts its movements once.
         --@include objetos_em_escopo
+          ,
+          -- The last entry's unit value of each material applied directly in the period, per company
+          -- of the note, read once per pair rather than up to three times per allocation: first in
+          -- the company and the material's warehouse, in any company and warehouse when that is 0.
+          -- A note without company keeps its own pair, joined below as such.
+          VALOR_ENTRADA_EMPRESA (CODIGO_MATERIAL, CODIGO_EMPRESA, VALOR_UNITARIO) AS MATERIALIZED (
+            SELECT U.CODIGO_MATERIAL, U.CODIGO_EMPRESA,
+                   CASE WHEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(U.CODIGO_MATERIAL, :DATA_FINAL,
+                                                              U.CODIGO_EMPRESA, U.CODIGO_ALMOXARIFADO, 'A') = 0
+                        THEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(U.CODIGO_MATERIAL, :DATA_FINAL, 0, 0, 'A')
+                        ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(U.CODIGO_MATERIAL, :DATA_FINAL,
+                                                              U.CODIGO_EMPRESA, U.CODIGO_ALMOXARIFADO, 'A')
+                   END
+              FROM (SELECT DISTINCT M.CODIGO_MATERIAL, N.CODIGO_EMPRESA, M.CODIGO_ALMOXARIFADO
+                      FROM TALVO_MAT.NOTA_ENTRADA N
+                     CROSS JOIN TALVO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA
+                      JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+                     WHERE I.APLICACAO_DIRETA = 1
+                       AND N.DATA_ENTRADA >= DATE(:DATA_INICIAL)
+                       AND N.DATA_ENTRADA < DATE(:DATA_FINAL, '+1 day')
+                       AND (:CODIGO_MATERIAL = 0 OR I.CODIGO_MATERIAL = :CODIGO_MATERIAL)) U
+          )
         -- Grouped on the codes alone: the descriptions follow from the codes and are joined to the
         -- grouped rows below, so the grouping sorts short keys, not the texts of every movement.
         -- The codes lead the key and the movement's kind, document and user close it: a summary
@@ -52,12 +74,7 @@ SELECT /*PRG# 7823*/
                                M.CODIGO_MATERIAL, M.NOME AS NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA AS UNIDADE_MATERIAL,
                                I.QUANTIDADE,
                                ((OC.VALOR * 100.0) / NULLIF(N.VALOR_TOTAL, 0)) / 100
-                               * (I.QUANTIDADE * CASE WHEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL,
-                                                                        N.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO, 'A') = 0
-                                       THEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL, 0, 0, 'A')
-                                       ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL,
-                                                                             N.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO, 'A')
-                                  END) AS VALOR,
+                               * (I.QUANTIDADE * VE.VALOR_UNITARIO) AS VALOR,
                                N.DATA_ENTRADA
                           FROM TALVO_MAT.NOTA_ENTRADA N
                          CROSS JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CN
@@ -70,6 +87,8 @@ SELECT /*PRG# 7823*/
                            AND OC.CODIGO_MATERIAL = M.CODIGO_MATERIAL
                            AND OC.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
                           JOIN TALVO_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                          JOIN VALOR_ENTRADA_EMPRESA VE ON VE.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+                           AND (VE.CODIGO_EMPRESA = N.CODIGO_EMPRESA OR (VE.CODIGO_EMPRESA IS NULL AND N.CODIGO_EMPRESA IS NULL))
                           JOIN TALVO_GER.OBJETO_CUSTO OB ON OB.CODIGO_OBJETO_CUSTO = +OC.CODIGO_OBJETO_CUSTO
                          WHERE M.TIPO_MATERIAL = 'S' AND :ADSERVICO = 1
                            AND I.APLICACAO_DIRETA = 1
@@ -92,12 +111,7 @@ SELECT /*PRG# 7823*/
                                M.CODIGO_MATERIAL, M.NOME AS NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA AS UNIDADE_MATERIAL,
                                I.QUANTIDADE,
                                ((OC.VALOR * 100.0) / NULLIF(N.VALOR_TOTAL, 0)) / 100
-                               * (I.QUANTIDADE * CASE WHEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL,
-                                                                        N.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO, 'A') = 0
-                                       THEN TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL, 0, 0, 'A')
-                                       ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL,
-                                                                             N.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO, 'A')
-                                  END) AS VALOR,
+                               * (I.QUANTIDADE * VE.VALOR_UNITARIO) AS VALOR,
                                N.DATA_ENTRADA
                           FROM TALVO_MAT.NOTA_ENTRADA N
                          CROSS JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CN
@@ -110,6 +124,8 @@ SELECT /*PRG# 7823*/
                            AND OC.CODIGO_MATERIAL = M.CODIGO_MATERIAL
                            AND OC.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
                           JOIN TALVO_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                          JOIN VALOR_ENTRADA_EMPRESA VE ON VE.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+                           AND (VE.CODIGO_EMPRESA = N.CODIGO_EMPRESA OR (VE.CODIGO_EMPRESA IS NULL AND N.CODIGO_EMPRESA IS NULL))
                           JOIN TALVO_GER.OBJETO_CUSTO OB ON OB.CODIGO_OBJETO_CUSTO = +OC.CODIGO_OBJETO_CUSTO
                          WHERE M.TIPO_MATERIAL <> 'S' AND :ADMATERIAL = 1
                            AND I.APLICACAO_DIRETA = 1

@@ -18,6 +18,7 @@ SELECT /*PRG# 7823*/
         -- loop in the links ends it. The login's rights are a test of existence, so an object linked
         -- twice to the login's employees still counts its movements once.
         --@include objetos_em_escopo
+        --@include valor_entrada_material
         -- Grouped on the codes alone: the descriptions follow from the codes and are joined to the
         -- grouped rows below, so the grouping sorts short keys, not the texts of every movement.
         -- The codes lead the key and the movement's kind, document and user close it: a summary
@@ -54,7 +55,7 @@ SELECT /*PRG# 7823*/
                                M.CODIGO_MATERIAL, M.NOME AS NOME_MATERIAL, M.CODIGO_UNIDADE_MEDIDA AS UNIDADE_MATERIAL,
                                I.QUANTIDADE,
                                ((OC.VALOR * 100.0) / NULLIF(N.VALOR_TOTAL, 0)) / 100
-                               * (I.QUANTIDADE * TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL, 0, 0, 'A')) AS VALOR,
+                               * (I.QUANTIDADE * VE.VALOR_UNITARIO) AS VALOR,
                                N.DATA_ENTRADA
                           FROM TALVO_MAT.NOTA_ENTRADA N
                          CROSS JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CN
@@ -67,6 +68,7 @@ SELECT /*PRG# 7823*/
                            AND OC.CODIGO_MATERIAL = M.CODIGO_MATERIAL
                            AND OC.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
                           JOIN TALVO_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                          JOIN VALOR_ENTRADA_MATERIAL VE ON VE.CODIGO_MATERIAL = M.CODIGO_MATERIAL
                           JOIN TALVO_GER.OBJETO_CUSTO OB ON OB.CODIGO_OBJETO_CUSTO = +OC.CODIGO_OBJETO_CUSTO
                          WHERE ((:ADMATERIAL = 1 AND M.TIPO_MATERIAL = 'M') OR (:ADSERVICO = 1 AND M.TIPO_MATERIAL = 'S'))
                            AND I.APLICACAO_DIRETA = 1
