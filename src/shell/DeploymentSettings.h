@@ -11,11 +11,11 @@
 // instead of the SQLite folder.
 struct DeploymentSettings
 {
-    QString serverName;
-    QString userName;
-    QString password;
-    QString rolePassword;
-    QString pgConnInfo;
+    QString serverName = {};
+    QString userName = {};
+    QString password = {};
+    QString rolePassword = {};
+    QString pgConnInfo = {};
 
     static DeploymentSettings load();
     static QString defaultFile();

@@ -105,10 +105,10 @@ TEST(ReportDirectApplication, LastEntryValueOfTheCostObjectSummary)
         const auto rows = f.run("Q_RelatorioObjetoCusto");
         ASSERT_EQ(rows.size(), 1) << c.name;
         EXPECT_DOUBLE_EQ(rows[0]["VALOR"].toDouble(), c.costObjectText) << c.name;
-        for (const QString &text : {"Q_Relatorio", "Q_RelatorioDetalhe", "Q_RelatorioObjetoCustoDetalhe"}) {
+        for (const char *text : {"Q_Relatorio", "Q_RelatorioDetalhe", "Q_RelatorioObjetoCustoDetalhe"}) {
             const auto other = f.run(text);
             ASSERT_EQ(other.size(), 1) << c.name;
-            EXPECT_DOUBLE_EQ(other[0]["VALOR"].toDouble(), c.otherTexts) << c.name << " " << text.toStdString();
+            EXPECT_DOUBLE_EQ(other[0]["VALOR"].toDouble(), c.otherTexts) << c.name << " " << text;
         }
     }
 }

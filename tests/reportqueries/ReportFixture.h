@@ -36,10 +36,10 @@ public:
         QString documento = QStringLiteral("100");
         QString solicitante = QStringLiteral("CARLOS");
         bool comLedger = true;
-        std::optional<double> valorLedger;
+        std::optional<double> valorLedger = {};
         QString digitacao = QStringLiteral("2026-01-10 10:00:00");
         int tipoMovimentacao = 1;
-        std::optional<int> empenho;
+        std::optional<int> empenho = {};
     };
     struct RequisicaoProduto
     {
@@ -54,7 +54,7 @@ public:
         QString documento = QStringLiteral("200");
         QString usuario = QStringLiteral("PAULA");
         bool comLedger = true;
-        std::optional<double> valorLedger;
+        std::optional<double> valorLedger = {};
         QString digitacao = QStringLiteral("2026-01-10 10:00:00");
         int tipoMovimentacao = 1;
     };
@@ -66,11 +66,11 @@ public:
         int objeto = 1;
         int almoxarifado = 1;
         bool comLedger = true;
-        std::optional<double> valorLedger;
+        std::optional<double> valorLedger = {};
         QString documento = QStringLiteral("300");
         QString usuario = QStringLiteral("JOSE");
         QString digitacao = QStringLiteral("2026-01-10 10:00:00");
-        std::optional<int> empenho;
+        std::optional<int> empenho = {};
     };
     // A receipt note; its items and allocations are added with the note's key.
     struct Nota
@@ -96,7 +96,7 @@ public:
         int almoxarifado = 1;
         int objeto = 1;
         double valor = 0;
-        std::optional<int> empenho;
+        std::optional<int> empenho = {};
     };
 
     // Parameters of a report text, defaulting to January 2026, no filter, every kind of item, all
