@@ -251,8 +251,16 @@ int main(int argc, char **argv)
                     "SQLite (s)", "PostgreSQL (s)", "ratio", "rows", "same rows");
         compare(month, repeat);
         explainReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month});
-        if (monthOnly)
+        const auto closeSessions = [&] {
+            pgDb.close();
+            hostpg::closeSession(main);
+            liteDb.close();
+            hostdb::closeSession(lite);
+        };
+        if (monthOnly) {
+            closeSessions();
             return 0;
+        }
         // 2. Concurrent clients, each with its own list of the login's cost objects.
         QList<int> objects;
         {
@@ -355,10 +363,7 @@ int main(int argc, char **argv)
         pgDb.adoptHandle(main);
         std::printf("\none run each (the longest)\n");
         compare(year, 1);
-        pgDb.close();
-        hostpg::closeSession(main);
-        liteDb.close();
-        hostdb::closeSession(lite);
+        closeSessions();
         return mismatches || foreignStaging ? 1 : 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
