@@ -4,9 +4,9 @@
 
 #include "dataaccess/ConnectionLost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace ExportGuard {
 
@@ -14,12 +14,25 @@ namespace {
 // Plain storage: the load step runs before, and the unload step after, the library's C++ statics.
 char g_lastError[4096];
 char g_loadFailure[4096];
+
+// A message too long for its buffer is cut before the character that does not fit, never inside
+// one: the host reads the text as UTF-8.
+void copyWhole(char *to, std::size_t size, const char *from)
+{
+    std::size_t n = std::strlen(from);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(from[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
 } // namespace
 
 void keepError(const char *message)
 {
-    std::strncpy(g_lastError, message, sizeof g_lastError - 1);
-    g_lastError[sizeof g_lastError - 1] = '\0';
+    copyWhole(g_lastError, sizeof g_lastError, message);
 }
 
 const char *lastError()
@@ -56,7 +69,8 @@ int runExport(const std::function<void()> &step)
 
 void keepAsLoadFailure()
 {
-    std::snprintf(g_loadFailure, sizeof g_loadFailure, "A biblioteca não pôde ser carregada: %s", g_lastError);
+    const std::string failure = std::string("A biblioteca não pôde ser carregada: ") + g_lastError;
+    copyWhole(g_loadFailure, sizeof g_loadFailure, failure.c_str());
     keepError(g_loadFailure);
 }
 
