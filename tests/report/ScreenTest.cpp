@@ -297,6 +297,28 @@ TEST_F(Screen, ReopensWithTheFiltersLastLeftButTheBatchStartsFromTheDefaults)
     EXPECT_EQ(batch.group_opcao->ItemIndex(), 0);
 }
 
+// Clerks share a workstation account: each ERP login finds its own filters, never another's cost
+// objects (which its rights may refuse).
+TEST_F(Screen, RemembersTheFiltersPerLogin)
+{
+    typeCostObjects("1\n2");
+    type(screen->NumEdit3, "10");
+    button("B_Sair")->click();
+
+    data.switchLibraryLogin(QStringLiteral("JOAO.SOUZA"));
+    screen = makeScreen();
+    EXPECT_TRUE(screen->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(screen->NumEdit3->Value(), 0);
+    typeCostObjects("4");
+    button("B_Sair")->click();
+
+    data.switchLibraryLogin(QStringLiteral("ANA.SILVA"));
+    screen = makeScreen();
+    EXPECT_EQ(screen->Memo1->toPlainText(), "1\n2");
+    EXPECT_EQ(screen->NumEdit3->Value(), 10);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 // A host may end without closing the screen: the filters of the last run are kept all the same.
 TEST_F(Screen, ARunKeepsTheFiltersBeforeAnyClose)
 {

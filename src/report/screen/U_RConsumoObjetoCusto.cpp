@@ -370,8 +370,9 @@ void TF_RConsumoObjetoCusto::showEvent(QShowEvent *event)
         return;
     m_filtersRestored = true;
     runGuarded([this] {
+        m_memoryScope = report::ScreenMemory::scope();
         const std::unique_ptr<QSettings> settings = librarySettings();
-        report::ScreenMemory::restore(*this, *settings);
+        report::ScreenMemory::restore(*this, *settings, m_memoryScope);
     });
 }
 
@@ -384,10 +385,10 @@ void TF_RConsumoObjetoCusto::closeEvent(QCloseEvent *event)
 void TF_RConsumoObjetoCusto::rememberFilters() const
 {
     // Only a screen on view restored them; a batch's screen leaves the user's choices alone.
-    if (!m_filtersRestored)
+    if (!m_filtersRestored || m_memoryScope.isEmpty())
         return;
     const std::unique_ptr<QSettings> settings = librarySettings();
-    report::ScreenMemory::save(*this, *settings);
+    report::ScreenMemory::save(*this, *settings, m_memoryScope);
 }
 
 void TF_RConsumoObjetoCusto::FormCreate()
