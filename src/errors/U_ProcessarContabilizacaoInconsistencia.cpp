@@ -32,7 +32,7 @@ const QList<InconsistenciaTableModel::Column> &gridColumns()
         {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
         {QStringLiteral("Espécie"), QStringLiteral("ESPECIE")},
         {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO")},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO")},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO_ERRO")},
     };
     return columns;
 }

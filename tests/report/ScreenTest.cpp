@@ -68,6 +68,8 @@ TEST_F(Screen, CodeFieldsShowTheirDescriptionOnExit)
         {s.NumEdit3, s.Label8, "10", "Elétricos", "a known family again"},
         {s.NumEdit4, s.Label10, "3", "Fios", "a group of family 10"},
         {s.NumEdit4, s.Label10, "2", "<Não cadastrado>", "group 2 is not of family 10"},
+        {s.NumEdit3, s.Label10, "20", "Tubos", "the group follows its family at once, before it is left"},
+        {s.NumEdit3, s.Label10, "10", "<Não cadastrado>", "and back"},
         {s.NumEdit2, s.Label6, "1", "Central", "a warehouse of any company"},
         {s.NumEdit1, s.Label4, "0", "<Todos>", "no material"},
     };

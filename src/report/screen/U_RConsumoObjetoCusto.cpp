@@ -35,11 +35,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <optional>
 #include <tuple>
 #include <utility>
+
+namespace {
+
+// The first line reading `line` gets the caret, selected: the clerk corrects the line refused
+// rather than hunting for it in the list.
+void selectLine(QPlainTextEdit &edit, const QString &line)
+{
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        if (block.text() == line) {
+            QTextCursor caret(block);
+            caret.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            edit.setTextCursor(caret);
+            return;
+        }
+}
+
+} // namespace
 
 namespace {
 
@@ -530,6 +549,10 @@ void TF_RConsumoObjetoCusto::NumEdit3Exit()
         nome = BuscaValor(QStringLiteral("talvo_mat.familia"), QStringLiteral("nome"),
                           QStringLiteral("codigo_familia"), QString(), db::Variant::fromDouble(codigo));
     showDescription(Label8, codigo, nome, describedKey(NumEdit3));
+    // The group is looked up within the family: a clerk who changes the family sees at once
+    // whether the group still belongs to it, not the old family's group name.
+    if (NumEdit4->Value() != 0 && Label10->property(DescribedKey).toString() != describedKey(NumEdit4))
+        NumEdit4Exit();
 }
 
 void TF_RConsumoObjetoCusto::NumEdit4Exit()
@@ -598,6 +621,7 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
                                   + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
                               this);
             focusVisibly(Memo1);
+            selectLine(*Memo1, line);
             throw EAbort();
         }
         const qint64 codigo = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger();
