@@ -143,6 +143,18 @@ void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
     cxGrid1Footer->setText(footerCount(Q_Inconsistencia->recordCount()));
 }
 
+void TF_ProcessarContabilizacaoInconsistencia::setRefusal(const QString &serverMessage)
+{
+    // "ORA-20310: CTB_ONLINE - Contabilização on-line: há lançamentos pendentes do objeto de
+    // custo 52 - …": what follows the marker, on its first line, is the server's own reason.
+    QString reason = serverMessage.section(QLatin1String("CTB_ONLINE"), 1).section(u'\n', 0, 0).trimmed();
+    if (reason.startsWith(u'-'))
+        reason = reason.mid(1).trimmed();
+    if (reason.isEmpty())
+        return;
+    lblAviso->setText(QStringLiteral("O relatório não foi emitido. ") + reason);
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     // The base window's creation step ran in its constructor.
