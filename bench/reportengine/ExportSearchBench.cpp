@@ -10,6 +10,7 @@
 
 #include "framework/preview/PreviewSearch.h"
 #include "report/layouts/ReportLayoutSet.h"
+#include "reportengine/PageTextIndex.h"
 #include "reportengine/PdfExporter.h"
 #include "reportengine/TextSearch.h"
 #include "reportengine/XlsxExporter.h"
@@ -108,8 +109,8 @@ int main(int argc, char **argv)
     qint64 texts = 0;
     for (int p = 0; p < pages.pageCount(); ++p)
         texts += pages.page(p)->texts.size();
-    std::printf("\nsearch over %d pages (%lld texts, generated in %lld ms with their index):\n", pages.pageCount(),
-                texts, generateMs);
+    std::printf("\nsearch over %d pages (%lld texts, generated in %lld ms with their index of %.1f MB):\n",
+                pages.pageCount(), texts, generateMs, pages.textIndex()->byteSize() / 1048576.0);
     const QString lastObject = QStringLiteral("objeto de custo %1").arg((rowCount - 1) / 250, 4, 10, QLatin1Char('0'));
     for (const QString &needle : {lastObject, QStringLiteral("material de consumo"), QStringLiteral("inexistente")}) {
         preview::PreviewSearch search;

@@ -62,6 +62,14 @@ void PageTextIndex::finish()
     m_lookup = {};
 }
 
+qsizetype PageTextIndex::byteSize() const
+{
+    qsizetype bytes = (m_pageStart.capacity() + m_pageTexts.capacity()) * qsizetype(sizeof(quint32));
+    for (const Block &block : m_blocks)
+        bytes += block.chars.capacity() * qsizetype(sizeof(QChar)) + block.starts.capacity() * qsizetype(sizeof(qsizetype));
+    return bytes;
+}
+
 PageTextIndex::Hits PageTextIndex::find(const QString &needle) const
 {
     Hits hits;

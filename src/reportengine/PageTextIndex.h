@@ -42,6 +42,8 @@ public:
     // Generation is over: what only served to store texts once is dropped.
     void finish();
     int pageCount() const { return int(m_pageStart.size()) - 1; }
+    // What the kept texts take in memory, roughly (for the benchmark's figures).
+    qsizetype byteSize() const;
 
     // Letter case is ignored, as TextSearch does; occurrences do not overlap within a text.
     Hits find(const QString &needle) const;
