@@ -1,5 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "dataaccess/ConnectionIdentity.h"
+#include "report/screen/ScreenMemory.h"
+
 #include <QAbstractItemView>
 
 namespace {
@@ -319,6 +322,22 @@ TEST_F(Screen, RemembersTheFiltersPerLogin)
     EXPECT_EQ(screen->Memo1->toPlainText(), "1\n2");
     EXPECT_EQ(screen->NumEdit3->Value(), 10);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// Whose filters they are: the login, and the database whatever session reaches it.
+TEST_F(Screen, FiltersAreKeptPerLoginAndDatabase)
+{
+    const QString ana = report::ScreenMemory::scope();
+    EXPECT_TRUE(ana.startsWith("ANA.SILVA@")) << ana.toStdString();
+    data.switchLibraryLogin(QStringLiteral("JOAO.SOUZA"));
+    const QString joao = report::ScreenMemory::scope();
+    EXPECT_TRUE(joao.startsWith("JOAO.SOUZA@")) << joao.toStdString();
+    EXPECT_EQ(joao.section(u'@', 1), ana.section(u'@', 1)) << "the same database";
+
+    ServerFixtureDatabase other;
+    const QString here = db::connectionIdentity(data.connection());
+    EXPECT_FALSE(here.isEmpty());
+    EXPECT_NE(db::connectionIdentity(other.open()), here);
 }
 
 // A host may end without closing the screen: the filters of the last run are kept all the same.
