@@ -9,6 +9,7 @@
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
+#include "framework/WindowCascade.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -17,6 +18,8 @@
 #include "report/screen/U_RConsumoObjetoCusto.h"
 #include "shared/U_TALVO.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -154,6 +157,13 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
         FailureCapture capture;
         screen->show();
         capture.rethrowIfFailed();
+        // A second screen of the same report opens beside the first rather than hiding it.
+        QList<QRect> others;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != screen && w->isVisible() && qobject_cast<TF_RConsumoObjetoCusto *>(w))
+                others << w->frameGeometry();
+        const QRect available = screen->screen() ? screen->screen()->availableGeometry() : QRect();
+        screen->move(cascadedPosition(screen->frameGeometry(), others, available));
         destroyOnReturn.release(); // the application object destroys it at unload
         return;
     }
