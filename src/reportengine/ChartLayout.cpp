@@ -2,6 +2,7 @@
 
 #include "CaptionFit.h"
 #include "ChartPalette.h"
+#include "DecimalRound.h"
 
 #include <QLocale>
 
@@ -65,7 +66,7 @@ double niceStep(double span, int count)
 
 QString ChartLayout::currency(double value)
 {
-    const QString digits = ptBr().toString(std::abs(value), 'f', 2);
+    const QString digits = ptBr().toString(std::abs(DecimalRound::round(value, 2)), 'f', 2);
     return (value < 0 && digits != QLatin1String("0,00") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + digits;
 }
 

@@ -445,6 +445,20 @@ TEST_F(LayoutsTest, DetailColumnsNeverOverlap)
     }
 }
 
+// 448,09 / 4 = 112,0225 is a half at the fourth decimal: every layout prints it as a person rounds
+// it, whether the line is a row of the query (analytic) or rows folded into a line (summaries).
+TEST_F(LayoutsTest, UnitValuesRoundHalvesAwayFromZeroAlikeInEveryLayout)
+{
+    ReportRow r;
+    r.quantidade = 4;
+    r.valor = 448.09;
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const PageDisplayList &list = produce(layouts.layout(name), {r});
+        EXPECT_EQ(sourceTexts(list.pages[0], "VALOR_UNITARIO_MEDIO"), QStringList{"112,023"});
+    }
+}
+
 TEST_F(LayoutsTest, UnknownLayoutNameIsRefused)
 {
     EXPECT_THROW(layouts.layout("ppReport_X"), std::out_of_range);
