@@ -1,6 +1,9 @@
 #include "report/screen/ReportBatchFilters.h"
 #include "report/screen/ReportCaptions.h"
 #include "report/screen/ReportCsvWriter.h"
+#include "report/screen/ReportExportFormats.h"
+#include "report/layouts/ReportLayoutSet.h"
+#include "reportqueries/ReportFixture.h"
 #include "reportengine/VectorRowSource.h"
 #include "support/TempDir.h"
 
@@ -11,6 +14,24 @@
 #include <stdexcept>
 
 namespace {
+
+// The kinds the preview offers say what each writes of a report stopped on page 2.063: the PDF only
+// the pages generated, the workbook and the CSV the whole report.
+TEST(ExportKinds, EachKindSaysWhatItWritesOfAStoppedReport)
+{
+    ReportFixture data;
+    report::ReportLayoutSet layouts{report::LayoutServices{}};
+    const QVector<preview::ExportFormat> formats =
+        report::reportExportFormats(layouts.layout(QStringLiteral("ppReport_FOM")), data.query());
+    QStringList offered;
+    for (const preview::ExportFormat &f : formats)
+        offered << preview::exportFilterText(f, 2063);
+    EXPECT_EQ(offered, (QStringList{"Planilha do Excel - o relatório inteiro (*.xlsx)",
+                                    "Documento PDF - só as 2.063 páginas geradas (*.pdf)",
+                                    "Linhas da consulta em CSV - o relatório inteiro (*.csv)"}));
+    for (const preview::ExportFormat &f : formats)
+        EXPECT_EQ(preview::exportFilterText(f, 0), f.filter);
+}
 
 TEST(ItemKindCaption, NamesTheKindsChecked)
 {
