@@ -1,3 +1,4 @@
+#include "DisplayListQueries.h"
 #include "ReportRows.h"
 #include "XlsxContents.h"
 #include "support/TempDir.h"
@@ -104,6 +105,38 @@ QStringList printed(const PageDisplayList &list, const std::function<bool(const 
 }
 
 } // namespace
+
+// The pages cut a long caption or group name to their width; the cells carry it whole.
+TEST_F(XlsxExportTest, CellsCarryTheWholeTextsThatThePagesCut)
+{
+    QStringList codes;
+    for (int i = 0; i < 40; ++i)
+        codes << QString::number(3101001 + i);
+    const QString list = codes.join(QStringLiteral(" - "));
+    ReportRow r;
+    r.descFamilia = QStringLiteral("7 - ") + QStringLiteral("INSUMOS AGRÍCOLAS E DEFENSIVOS ").repeated(4).trimmed();
+    r.descObjetoCusto = QStringLiteral("3101001 - ") + QStringLiteral("CENTRO DE USINAGEM ").repeated(6).trimmed();
+    for (const char *name : {"ppReport_FOM", "ppReport_OFM"}) {
+        SCOPED_TRACE(name);
+        ReportLayout &layout = layouts->layout(QString::fromLatin1(name));
+        layout.setCaption(QStringLiteral("lblObjetoCusto"), list);
+        layout.setRowSource(reportRows({r}));
+        ASSERT_TRUE(layout.report().generate());
+        const PageDisplayList &pages = layout.report().displayList();
+        ASSERT_TRUE(displaylist::firstText(pages.pages[0], "lblObjetoCusto")->text.endsWith(u')'));
+        const XlsxContents x = exported(layout);
+        EXPECT_EQ(x.text(rowOf(x, "Objetos de Custo:"), 1), list);
+        QStringList labels;
+        for (auto it = x.rows.begin(); it != x.rows.end(); ++it)
+            labels << it->value(0).value;
+        const QString family = QStringLiteral("Família: ") + r.descFamilia;
+        const QString costObject = QStringLiteral("Objeto Custo: ") + r.descObjetoCusto;
+        EXPECT_TRUE(labels.contains(family)) << labels.join(u'|').toStdString();
+        EXPECT_TRUE(labels.contains(costObject)) << labels.join(u'|').toStdString();
+        for (const QString &label : labels)
+            EXPECT_FALSE(label.contains(u'…')) << label.toStdString();
+    }
+}
 
 TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPages)
 {
