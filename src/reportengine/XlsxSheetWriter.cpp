@@ -101,7 +101,7 @@ void XlsxSheetWriter::begin(const ReportWalkHead &head)
         return;
     }
     lxw_doc_properties properties{};
-    properties.title = m_title.data();
+    properties.title = m_documentTitle.isEmpty() ? m_title.data() : m_documentTitle.data();
     check(workbook_set_properties(m_workbook, &properties));
     worksheet_outline_settings(m_sheet, LXW_TRUE, LXW_TRUE, LXW_FALSE, LXW_FALSE);
 

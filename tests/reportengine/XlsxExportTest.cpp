@@ -106,6 +106,20 @@ QStringList printed(const PageDisplayList &list, const std::function<bool(const 
 
 } // namespace
 
+// The workbook's document title names the period, as the PDF's does; the sheet's title row is the
+// report's.
+TEST_F(XlsxExportTest, DocumentTitleIsTheReportsDocumentName)
+{
+    ReportLayout &layout = layouts->layout(QStringLiteral("ppReport_FAnalitico"));
+    layout.setRowSource(reportRows({ReportRow{}}));
+    layout.report().setDocumentName(QStringLiteral("Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026"));
+    ASSERT_TRUE(layout.report().generate());
+    const XlsxContents x = exported(layout);
+    EXPECT_EQ(x.title, "Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026");
+    EXPECT_EQ(x.text(0, 0), "Consumo por Objeto de Custo - Analítico");
+    layout.report().setDocumentName(QString());
+}
+
 // The pages cut a long caption or group name to their width; the cells carry it whole.
 TEST_F(XlsxExportTest, CellsCarryTheWholeTextsThatThePagesCut)
 {
