@@ -49,6 +49,8 @@ private:
     QVector<ExportColumn> m_columns;
     QVector<lxw_format *> m_detailFormats;
     QVector<lxw_format *> m_dateFormats;
+    QVector<double> m_widths;       // per column, as set
+    QVector<int> m_longestTexts;    // per column, the longest text of a detail line, in characters
     QHash<QString, lxw_format *> m_formats;
     int m_groupCount = 0;
     int m_row = -1;          // the row being written
