@@ -395,6 +395,12 @@ TEST(XlsxChartSheet, ChartsReferToTheTableOfGroupTotalsOnTheirSheet)
 
     // The table: names in A, values in B from row 4, the rest last; then the months.
     const QString sheet = QString::fromUtf8(XlsxContents::part(file, "xl/worksheets/sheet2.xml"));
+    // Printed whole on one A4 page across, tables and charts side by side.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>"))) << sheet.left(600).toStdString();
+    const QString setup = QRegularExpression(QStringLiteral("<pageSetup [^>]*>")).match(sheet).captured(0);
+    for (const char *attribute : {"paperSize=\"9\"", "orientation=\"landscape\""})
+        EXPECT_TRUE(setup.contains(QLatin1String(attribute))) << setup.toStdString();
+    EXPECT_FALSE(setup.contains(QStringLiteral("fitToHeight=\"0\""))) << setup.toStdString();
     const int first = XlsxChartSheet::barsRow + 1;
     const int last = first + int(data.bars.size()) - 1;
     const auto cellText = [&](const QString &ref) {

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +120,33 @@ TEST_F(XlsxExportTest, DocumentTitleIsTheReportsDocumentName)
     EXPECT_EQ(x.title, "Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026");
     EXPECT_EQ(x.text(0, 0), "Consumo por Objeto de Custo - Analítico");
     layout.report().setDocumentName(QString());
+}
+
+// A text column of the analytic workbook is as wide as its longest text, so print and screen show
+// logins and account names whole.
+TEST_F(XlsxExportTest, TextColumnsAreAsWideAsTheirLongestText)
+{
+    ReportLayout &layout = layouts->layout(QStringLiteral("ppReport_OAnalitico"));
+    ReportRow r;
+    r.usuario = QStringLiteral("MARIANA.CAIXETA.SOUZA");
+    r.descEmpenho = QStringLiteral("3101004 3.1.01.004 - Equipamentos de proteção individual");
+    layout.setRowSource(reportRows({r}));
+    ASSERT_TRUE(layout.report().generate());
+    const XlsxContents x = exported(layout);
+    const QString sheet = QString::fromUtf8(XlsxContents::part(temp.file(QStringLiteral("relatorio.xlsx")),
+                                                               QStringLiteral("xl/worksheets/sheet1.xml")));
+    const auto widthOf = [&](const QString &text) {
+        for (auto row = x.rows.begin(); row != x.rows.end(); ++row)
+            for (auto cell = row->begin(); cell != row->end(); ++cell)
+                if (cell->value == text) {
+                    const QRegularExpression re(
+                        QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(cell.key() + 1));
+                    return re.match(sheet).captured(1).toDouble();
+                }
+        return -1.0;
+    };
+    EXPECT_GE(widthOf(r.usuario), r.usuario.size());
+    EXPECT_GE(widthOf(r.descEmpenho), r.descEmpenho.size());
 }
 
 // The pages cut a long caption or group name to their width; the cells carry it whole.
