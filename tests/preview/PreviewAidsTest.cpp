@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -234,6 +235,17 @@ TEST(PreviewStopped, PagesGeneratedStayReadableAndTheExportSaysWhatItWrites)
     form.B_Exporta->click();
     EXPECT_EQ(offered, (QStringList{"Documento PDF - só as 3 páginas geradas (*.pdf)",
                                     "Planilha do Excel - o relatório inteiro (*.xlsx)"}));
+
+    // The status line says the same of the file written.
+    QTemporaryDir folder;
+    for (const char *suffix : {"pdf", "xlsx"}) {
+        const QString file = folder.filePath(QStringLiteral("parcial.%1").arg(QLatin1String(suffix)));
+        form.reportExport().setFileStep([&](const QStringList &, QString *, const QString &, QWidget *) { return file; });
+        form.B_Exporta->click();
+        const QString scope = QLatin1String(suffix) == u"pdf" ? "só as 3 páginas geradas" : "o relatório inteiro";
+        EXPECT_EQ(form.L_Status->text(),
+                  QStringLiteral("Relatório exportado para %1 (%2)").arg(QDir::toNativeSeparators(file), scope));
+    }
 }
 
 // The page box takes and shows the report's largest page number whole.

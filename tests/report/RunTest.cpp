@@ -61,7 +61,7 @@ TEST_F(ReportRun, EqualDatesRun)
     visualiza();
     ASSERT_EQ(outputs.size(), 1);
     EXPECT_EQ(outputs[0].rows, 1);
-    EXPECT_EQ(outputs[0].documentName, "Consumo por Objeto de Custo 10-01-2026") << "the file offered to print to";
+    EXPECT_EQ(outputs[0].documentName, "Consumo por Objeto de Custo 10/01/2026") << "the document's title";
 }
 
 TEST_F(ReportRun, CostObjectListIsCheckedAndStaged)

@@ -778,10 +778,8 @@ void TF_Preview::B_ExportaClick()
         if (file.isEmpty())
             return;
         QString done = QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file));
-        if (const int stoppedAt = ppViewer1->stoppedAt(); stoppedAt > 0) {
-            done += m_export.lastWrotePages() ? QStringLiteral(" (só as %1 páginas geradas)").arg(QLocale().toString(stoppedAt))
-                              : QStringLiteral(" (o relatório inteiro)");
-        }
+        if (const QString scope = m_export.lastScope(); !scope.isEmpty())
+            done += QStringLiteral(" (%1)").arg(scope);
         L_Status->setText(done);
     }
 }

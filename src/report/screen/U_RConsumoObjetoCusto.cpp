@@ -752,7 +752,8 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
     report::ReportLayout &layout = set.layout(choice.layout);
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
-    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date()));
+    layout.report().setDocumentName(
+        report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date(), choice.tipo == 1));
     layout.setPeriodo(cxDateEdit1->date(), cxDateEdit2->date());
     layout.setQuery(query);
     query->open();
