@@ -10,6 +10,8 @@ configure_package_config_file(cmake/RConsumoObjetoCustoConfig.cmake.in
 # The exports are only added to within a major version.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
+file(RELATIVE_PATH TALVO_PC_PREFIX_FROM_PCDIR ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" TALVO_PC_PREFIX_FROM_PCDIR "${TALVO_PC_PREFIX_FROM_PCDIR}")
 configure_file(cmake/rconsumoobjetocusto.pc.in ${CMAKE_BINARY_DIR}/packaging/rconsumoobjetocusto.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfig.cmake
               ${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfigVersion.cmake
