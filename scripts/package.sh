@@ -18,4 +18,15 @@ cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RE
 cmake --build build-pkg -j8
 rm -f build-pkg/*.deb build-pkg/*.ddeb
 (cd build-pkg && cpack -G DEB >/dev/null)
+# CPack counts a library's symbolic links at the size of the file they name; Installed-Size is
+# counted again the way dpkg-gencontrol counts it: each file in KiB rounded up, 1 for each link.
+for deb in build-pkg/*.deb; do
+  unpacked=$(mktemp -d)
+  dpkg-deb -R "$deb" "$unpacked"
+  size=$(cd "$unpacked" && find . -path ./DEBIAN -prune -o -type f -printf '%s\n' -o -type l -printf '1024\n' |
+    awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
+  sed -i "s/^Installed-Size: .*/Installed-Size: $size/" "$unpacked/DEBIAN/control"
+  dpkg-deb --root-owner-group -b "$unpacked" "$deb" >/dev/null
+  rm -rf "$unpacked"
+done
 ls -1 build-pkg/*.deb build-pkg/*.ddeb
