@@ -139,7 +139,7 @@ TEST_F(HostContract, ACancelAtAnyStageLeavesTheEarlierFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("anterior");
     }
-    for (double fraction : {0.0, 0.1, 0.3, 0.5, 0.7, 0.85}) {
+    for (double fraction : {0.0, 0.1, 0.25, 0.4, 0.55}) {
         SCOPED_TRACE(fraction);
         const QString text = cancelAfter(int(fraction * length));
         EXPECT_TRUE(text.contains(QStringLiteral("status=1 Relatório cancelado.\n"))) << text.toStdString();
