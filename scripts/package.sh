@@ -22,6 +22,7 @@ rm -f build-pkg/*.deb build-pkg/*.ddeb
 # counted again the way dpkg-gencontrol counts it: each file in KiB rounded up, 1 for each link.
 for deb in build-pkg/*.deb; do
   unpacked=$(mktemp -d)
+  chmod 755 "$unpacked"
   dpkg-deb -R "$deb" "$unpacked"
   size=$(cd "$unpacked" && find . -path ./DEBIAN -prune -o -type f -printf '%s\n' -o -type l -printf '1024\n' |
     awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
