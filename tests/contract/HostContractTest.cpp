@@ -16,13 +16,13 @@
 
 namespace {
 
-struct Run
+struct HostRun
 {
     int exitCode = -1;
     QString out;
 };
 
-Run run(const QString &program, const QStringList &arguments)
+HostRun run(const QString &program, const QStringList &arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -153,6 +153,24 @@ TEST_F(HostContract, ACancelAtAnyStageLeavesTheEarlierFiles)
             EXPECT_EQ(f.readAll(), QByteArray("anterior")) << file.toStdString();
         }
     }
+}
+
+// The same contract from another language: Python's ctypes, the route an integrator of a scripted
+// host takes.
+TEST_F(HostContract, APythonHostThroughCtypesMeetsTheSameContract)
+{
+    const QString pdf = out.file(QStringLiteral("r.pdf"));
+    const HostRun python = run(QStringLiteral(PYTHON_PATH),
+                           {QStringLiteral(PYTHON_PROBE_PATH), QStringLiteral(PLUGIN_PATH),
+                            QStringLiteral(SERVIDOR_PATH), data->path(), pdf});
+    EXPECT_EQ(python.out, QStringLiteral("dbsync=0 \n"
+                                         "outra-thread=1 %1\n"
+                                         "mensagem-desta-thread=''\n"
+                                         "recusado=2 Data Inicial não pode ser maior que Data Final!\n"
+                                         "gravado=0 \n"
+                                         "libexit=0\n")
+                              .arg(wrongThread));
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST(HostContractPg, ASessionWithoutItsUserAndWrongHandlesAreRefused)
