@@ -29,7 +29,7 @@
  * Order. dlopen; write the session rows and call DBSync or DBSyncPg; call the screen or the files
  * export as often as needed; LibExit once, after the last screen is closed; dlclose. The library
  * makes its own Qt application when the host runs none; a Qt host creates its QApplication before
- * dlopen and destroys it after dlclose (the lead may adjust this sentence to the final rule).
+ * dlopen and destroys it only after dlclose.
  *
  * The connection. DBSync takes the host's open SQLite connection (sqlite3*, from the system's
  * libsqlite3), DBSyncPg its open libpq connection (PGconn*). The library works in the host's
@@ -45,7 +45,8 @@
  *    and the host sets it again. A busy timeout the host set is kept (it is honoured, then set back);
  *    a host's own busy handler is left untouched.
  *  - PostgreSQL: the report's query sets two planner costs (random_page_cost, cpu_operator_cost)
- *    for its statements and puts the session's values back after them.
+ *    for its statements and puts the session's values back after them; the connection's
+ *    client_encoding is the host's again after every call.
  *  - Both: the marked rows of talvo.talvo_session are deleted by DBSync, the report stages its cost
  *    objects in TALVO.CLAUSULA_IN; the library issues no COMMIT or ROLLBACK of its own.
  */
@@ -96,7 +97,8 @@ typedef int (*ExRConsumoObjetoCustoArquivoFn)(const char *filtros, const char *p
 typedef int (*ExRConsumoObjetoCustoArquivosFn)(const char *filtros, const char *pdfFile, const char *csvFile,
                                                const char *xlsxFile);
 /* Asks the report being written to files to stop, at whatever stage it is (query, pages, PDF,
- * workbook, CSV): the call returns TALVO_FAILED ("Relatório cancelado.") without leaving a file.
+ * workbook, CSV; only the workbook's final compression runs to its end first): the call returns
+ * TALVO_FAILED ("Relatório cancelado.") without leaving a file.
  * Only stores a flag, so a signal handler or another thread may call it; it always returns 0. */
 typedef int (*LibCancelaFn)(void);
 /* The library's version, "MAJOR.MINOR.PATCH"; callable at any time, even after a failed load. */
