@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ Figure measure(const QString &file, Work work)
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_export_search_bench [LINHAS,LINHAS...] [LAYOUT,LAYOUT...]\n"
+                         "  LINHAS quantidades de linhas sintéticas exportadas (10000,50000,100000)\n"
+                         "  LAYOUT os layouts medidos (ppReport_FOM,ppReport_FAnalitico)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QGuiApplication app(argc, argv);

@@ -4,9 +4,9 @@
 
 #include "dataaccess/ConnectionLost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include <pthread.h>
 
@@ -26,12 +26,25 @@ thread_local char t_otherThreadError[512];
 const char kWrongThread[] =
     "A biblioteca só pode ser chamada na thread que a carregou (a thread da interface do programa); "
     "esta chamada veio de outra thread e foi recusada.";
+
+// A message too long for its buffer is cut before the character that does not fit, never inside
+// one: the host reads the text as UTF-8.
+void copyWhole(char *to, std::size_t size, const char *from)
+{
+    std::size_t n = std::strlen(from);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(from[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
 } // namespace
 
 void keepError(const char *message)
 {
-    std::strncpy(g_lastError, message, sizeof g_lastError - 1);
-    g_lastError[sizeof g_lastError - 1] = '\0';
+    copyWhole(g_lastError, sizeof g_lastError, message);
 }
 
 const char *lastError()
@@ -67,7 +80,7 @@ bool onLoadingThread()
 {
     if (!g_threadKept || pthread_equal(g_loadingThread, pthread_self()))
         return true;
-    std::snprintf(t_otherThreadError, sizeof t_otherThreadError, "%s", kWrongThread);
+    copyWhole(t_otherThreadError, sizeof t_otherThreadError, kWrongThread);
     return false;
 }
 
@@ -91,7 +104,8 @@ int runExport(const std::function<void()> &step)
 
 void keepAsLoadFailure()
 {
-    std::snprintf(g_loadFailure, sizeof g_loadFailure, "A biblioteca não pôde ser carregada: %.4000s", g_lastError);
+    const std::string failure = std::string("A biblioteca não pôde ser carregada: ") + g_lastError;
+    copyWhole(g_loadFailure, sizeof g_loadFailure, failure.c_str());
     keepError(g_loadFailure);
 }
 
