@@ -159,6 +159,9 @@ TEST_F(HostContract, ACancelAtAnyStageLeavesTheEarlierFiles)
 // host takes.
 TEST_F(HostContract, APythonHostThroughCtypesMeetsTheSameContract)
 {
+#ifdef UNDER_SANITIZERS
+    GTEST_SKIP() << "the interpreter does not carry the sanitizers' runtime the plug-in needs";
+#endif
     const QString pdf = out.file(QStringLiteral("r.pdf"));
     const HostRun python = run(QStringLiteral(PYTHON_PATH),
                            {QStringLiteral(PYTHON_PROBE_PATH), QStringLiteral(PLUGIN_PATH),
