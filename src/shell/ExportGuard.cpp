@@ -8,12 +8,24 @@
 #include <exception>
 #include <string>
 
+#include <pthread.h>
+
 namespace ExportGuard {
 
 namespace {
 // Plain storage: the load step runs before, and the unload step after, the library's C++ statics.
 char g_lastError[4096];
 char g_loadFailure[4096];
+
+bool g_threadKept = false;
+pthread_t g_loadingThread;
+// A refusal for a call from another thread: kept apart, so that the loading thread's message (and
+// the run it may be in the middle of) is never touched from outside.
+thread_local char t_otherThreadError[512];
+
+const char kWrongThread[] =
+    "A biblioteca só pode ser chamada na thread que a carregou (a thread da interface do programa); "
+    "esta chamada veio de outra thread e foi recusada.";
 
 // A message too long for its buffer is cut before the character that does not fit, never inside
 // one: the host reads the text as UTF-8.
@@ -58,8 +70,31 @@ int runStep(const std::function<void()> &step)
     return plugin::Failed;
 }
 
+void keepLoadingThread()
+{
+    g_loadingThread = pthread_self();
+    g_threadKept = true;
+}
+
+bool onLoadingThread()
+{
+    if (!g_threadKept || pthread_equal(g_loadingThread, pthread_self()))
+        return true;
+    copyWhole(t_otherThreadError, sizeof t_otherThreadError, kWrongThread);
+    return false;
+}
+
+const char *lastErrorOfThisThread()
+{
+    if (!g_threadKept || pthread_equal(g_loadingThread, pthread_self()))
+        return g_lastError;
+    return t_otherThreadError;
+}
+
 int runExport(const std::function<void()> &step)
 {
+    if (!onLoadingThread())
+        return plugin::Failed;
     if (g_loadFailure[0] != '\0') {
         keepError(g_loadFailure);
         return plugin::Failed;

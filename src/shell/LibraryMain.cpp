@@ -122,6 +122,15 @@ void dbSync(db::Connection hostConnection)
     db::Database *database = DataModule_Library->Database1;
     database->close();
     database->adoptHandle(hostConnection);
+    // A PostgreSQL session that names no user of the system (a setting the host makes, unlike a
+    // SQLite session, whose routines carry their login) would give reports that every permission
+    // check leaves empty, and say nothing: refused, and the handle dropped, so nothing runs on it.
+    if (hostConnection.postgres() && GetUsuario().trimmed().isEmpty()) {
+        database->close();
+        throw std::runtime_error(
+            "A sessão do PostgreSQL não informa o usuário do sistema: antes de DBSyncPg, a sessão deve "
+            "definir talvo.usuario com o login do usuário (set_config('talvo.usuario', login, false)).");
+    }
     const QString parametros = LeParametrosSessao();
     // The parameter list can change only while the connection is closed.
     database->close();
