@@ -8,6 +8,13 @@
  * failure's message is then available from LibUltimoErro until the next call. Hosts that ignore
  * the results are unaffected. Nothing else ever leaves an export.
  *
+ * Qt application: a host without one gets the library's own (on a platform that can start,
+ * offscreen when no display answers), and keeps its C locale: every category is as the host had it
+ * before the load. A Qt host creates its QApplication before loading the library, or never: one
+ * created after the load makes DBSync and the report exports fail with a message, since two Qt
+ * applications cannot live in one process (the library then never destroys its own, so that the
+ * host still exits cleanly).
+ *
  * Installed, the plug-in lies in LIBDIR/rconsumoobjetocusto/; pkg-config (variable "plugin") and
  * the CMake package RConsumoObjetoCusto (variable RConsumoObjetoCusto_PLUGIN) give its full path. */
 
