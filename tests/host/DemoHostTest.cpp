@@ -106,6 +106,22 @@ TEST(DemoHost, HelpPrintsTheUsageNamingTheProgramAsInvoked)
         }
 }
 
+// The man page names every option the usage names (in man's escaped form, "\-\-db").
+TEST(DemoHost, TheManPageListsEveryOptionAndFilter)
+{
+    QFile man(QStringLiteral(MAN_PAGE));
+    ASSERT_TRUE(man.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(man.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const HostRun help = demoHost({QStringLiteral("--help")});
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    int options = 0;
+    for (auto it = option.globalMatch(help.out); it.hasNext(); ++options) {
+        const QString name = it.next().captured();
+        EXPECT_TRUE(page.contains(name)) << name.toStdString();
+    }
+    EXPECT_GT(options, 30);
+}
+
 // Without --plugin the host in the build tree finds the plug-in built beside it; both name the
 // version the build was given.
 TEST(DemoHost, VersionNamesTheHostsAndThePluginsVersionAndWhereThePluginLies)
