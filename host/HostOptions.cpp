@@ -39,6 +39,10 @@ HostOptions HostOptions::parse(const QStringList &arguments)
             o.version = true;
         else if (a == QLatin1String("--check"))
             o.check = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+            return o;
+        }
         else if (a == QLatin1String("--relatorio-pdf"))
             o.relatorioPdf = value();
         else if (a == QLatin1String("--relatorio-csv"))
@@ -72,22 +76,25 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     return o;
 }
 
-QString HostOptions::usage()
+QString HostOptions::usage(const QString &program)
 {
+    const QString indent(program.size(), QLatin1Char(' '));
     return QStringLiteral(
-        "Uso: demo_host --db PASTA --usuario LOGIN [--empresa-sessao N] [--plugin ARQUIVO] [--check]\n"
-        "     demo_host --db PASTA --usuario LOGIN --relatorio-pdf ARQUIVO [--relatorio-csv ARQUIVO]\n"
-        "               [--relatorio-xlsx ARQUIVO] (ou só --relatorio-xlsx ARQUIVO)\n"
-        "               [--empresa N] [--data-inicial dd/mm/aaaa] [--data-final dd/mm/aaaa]\n"
-        "               [--familia N] [--grupo N] [--material N] [--almoxarifado N]\n"
-        "               [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
-        "               [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
-        "               [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
-        "               [--grafico S|N]\n"
-        "     demo_host --version [--plugin ARQUIVO]\n"
-        "     demo_host --init-db PASTA\n"
-        "     demo_host --demo-db PASTA [--escala N]\n"
-        "     demo_host --pg CONNINFO ... (em vez de --db PASTA: o banco num servidor PostgreSQL)\n"
-        "     demo_host --demo-db PASTA --pg CONNINFO [--escala N] (a demonstração também no servidor)\n"
-        "     demo_host --init-db - --pg CONNINFO (esquema vazio no servidor)\n");
+               "Uso: %1 --db PASTA --usuario LOGIN [--empresa-sessao N] [--plugin ARQUIVO] [--check]\n"
+               "     %1 --db PASTA --usuario LOGIN --relatorio-pdf ARQUIVO [--relatorio-csv ARQUIVO]\n"
+               "     %2 [--relatorio-xlsx ARQUIVO] (ou só --relatorio-xlsx ARQUIVO)\n"
+               "     %2 [--empresa N] [--data-inicial dd/mm/aaaa] [--data-final dd/mm/aaaa]\n"
+               "     %2 [--familia N] [--grupo N] [--material N] [--almoxarifado N]\n"
+               "     %2 [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
+               "     %2 [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
+               "     %2 [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
+               "     %2 [--grafico S|N]\n"
+               "     %1 --version [--plugin ARQUIVO]\n"
+               "     %1 --init-db PASTA\n"
+               "     %1 --demo-db PASTA [--escala N]\n"
+               "     %1 --pg CONNINFO ... (em vez de --db PASTA: o banco num servidor PostgreSQL)\n"
+               "     %1 --demo-db PASTA --pg CONNINFO [--escala N] (a demonstração também no servidor)\n"
+               "     %1 --init-db - --pg CONNINFO (esquema vazio no servidor)\n"
+               "     %1 --help | -h (esta ajuda)\n")
+        .arg(program, indent);
 }

@@ -16,6 +16,7 @@ struct HostOptions
     QString plugin;       // --plugin FILE: the library to load (default: beside the host)
     bool version = false; // --version: print the host's and the library's versions and exit
     bool check = false;   // --check: bind the library, report what ran and exit (no window)
+    bool help = false;    // --help, -h: print the usage and exit
     QString relatorioPdf; // --relatorio-pdf FILE: write the report to this PDF without a window
     QString relatorioCsv; // --relatorio-csv FILE: and its rows to this CSV
     QString relatorioXlsx; // --relatorio-xlsx FILE: the report with its groups and totals to this workbook
@@ -28,5 +29,6 @@ struct HostOptions
     }
 
     static HostOptions parse(const QStringList &arguments);
-    static QString usage();
+    // The usage, naming the program as it was invoked.
+    static QString usage(const QString &program);
 };

@@ -12,7 +12,10 @@
 #include "hostpg/PgDemoData.h"
 #include "hostpg/PgHostDatabase.h"
 
+#include "framework/PlatformChoice.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -106,6 +109,19 @@ int runHost(const HostOptions &o)
     return status;
 }
 
+// Qt's own diagnostics are English and speak to developers (no runtime folder, an offscreen
+// platform's limits): the host's output stays Portuguese and its own. A critical one still reaches
+// standard error, marked as Qt's; QT_LOGGING_RULES (a developer asking for them) brings all back.
+void keepQtDiagnosticsAside()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        return;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "Falha interna do Qt: %s\n", message.toLocal8Bit().constData());
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,24 +129,40 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("demo_host"))).fileName();
     const HostOptions options = HostOptions::parse(arguments);
-    // Work without a window needs no display.
-    const bool windowless = options.version || options.check || options.batch() || !options.initDb.isEmpty() || !options.demoDb.isEmpty();
+    // Neither the usage nor a wrong command line needs a display (nor Qt's application).
+    if (options.help) {
+        out() << HostOptions::usage(program);
+        out().flush();
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        err() << options.error << "\n" << HostOptions::usage(program);
+        err().flush();
+        return 2;
+    }
+    keepQtDiagnosticsAside();
+    // Work without a window needs no display; the window needs one, and without it Qt would abort:
+    // offscreen closes the list of platforms to try, and ending there means there is no display.
+    const bool windowless = options.version || options.check || options.batch() || !options.initDb.isEmpty()
+                            || !options.demoDb.isEmpty();
     if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A report run without a display answers on standard error with its outcome alone; Qt's own
-    // diagnostics (no runtime folder, an offscreen platform's limits) would be mistaken for it.
-    if (options.batch())
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        });
-    QApplication app(argc, argv);
+    const PlatformChoice platforms = PlatformChoice::fromEnvironment();
+    // Qt reads only the platform from these: the host's own options ("--plugin" among them) are
+    // not Qt's.
+    QByteArray platformList = platforms.platformList();
+    char platformOption[] = "-platform";
+    int qtArgc = 3;
+    char *qtArgv[] = {argv[0], platformOption, platformList.data(), nullptr};
+    QApplication app(qtArgc, qtArgv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    if (!options.error.isEmpty()) {
-        err() << options.error << "\n" << HostOptions::usage();
-        // A report run without a display keeps 2 for a refusal of the report's own validations.
-        return options.batch() ? 1 : 2;
+    if (!windowless && platforms.isFallback(QGuiApplication::platformName())) {
+        err() << "Não há tela disponível para abrir a janela do ERP de demonstração (defina DISPLAY ou "
+                 "WAYLAND_DISPLAY). Sem tela, --relatorio-pdf ou --relatorio-xlsx gravam o relatório em arquivo."
+              << Qt::endl;
+        return 1;
     }
     try {
         if (options.version)

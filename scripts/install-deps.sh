@@ -29,6 +29,8 @@ if [ "${1:-}" = "tests" ]; then
   packages+=(binutils lintian)
   # A host in Python (ctypes) probes the C contract from another language.
   packages+=(python3)
+  # The tests run under the users' locale, pt_BR.UTF-8, and the file-writing ones under C.UTF-8 too.
+  packages+=(locales)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -39,4 +41,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The locales the tests run under, generated when missing (C.UTF-8 comes with the C library).
+if [ "${1:-}" = "tests" ]; then
+  for wanted in pt_BR.UTF-8 C.UTF-8; do
+    if ! locale -a | grep -qix "${wanted/UTF-8/utf8}"; then
+      line="$wanted UTF-8"
+      if grep -q "^# *$line" /etc/locale.gen; then
+        sed -i "s/^# *$line/$line/" /etc/locale.gen
+      elif ! grep -q "^$line" /etc/locale.gen; then
+        echo "$line" >>/etc/locale.gen
+      fi
+      generate=1
+    fi
+  done
+  if [ -n "${generate:-}" ]; then
+    echo "Generating locales: pt_BR.UTF-8 C.UTF-8"
+    locale-gen >/dev/null
+  fi
 fi

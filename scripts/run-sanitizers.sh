@@ -15,6 +15,9 @@ cmake --build build-sanitize -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# Under the users' locale, as the plain run (scripts/run-tests.sh).
+unset LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LANGUAGE
+export LANG=pt_BR.UTF-8
 # run-tests.sh hands its PostgreSQL cluster down; run alone, the script starts its own.
 cluster_started=
 if [ -z "${TALVO_PG_TEST_CONNINFO:-}" ]; then

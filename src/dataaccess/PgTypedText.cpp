@@ -1,5 +1,7 @@
 #include "PgTypedText.h"
 
+#include "CNumericLocale.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -41,7 +43,8 @@ bool decimal(const QByteArray &text, bool floating)
     if (!floating)
         return true;
     errno = 0;
-    const double v = std::strtod(text.trimmed().constData(), nullptr);
+    // A parameter text always has the point: under "pt_BR" strtod would stop at it.
+    const double v = strtod_l(text.trimmed().constData(), nullptr, CNumericLocale::c());
     return errno != ERANGE || v == 0 || std::isfinite(v);
 }
 

@@ -2,13 +2,16 @@
 
 #include "framework/DropDownEscape.h"
 #include "framework/OkMessage.h"
+#include "framework/PlatformChoice.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <stdexcept>
+#include <string>
 
 namespace {
 LibraryApplication *current = nullptr;
@@ -20,44 +23,30 @@ LibraryApplication::ExceptionHandler &exceptionHandler()
 }
 
 // QApplication keeps references to its arguments for its whole life.
-int applicationArgc = 1;
+int applicationArgc = 3;
 char applicationName[] = "talvo";
 char platformOption[] = "-platform";
-char platformList[64];
-char *applicationArgv[] = {applicationName, platformOption, platformList, nullptr};
-
-bool environmentSet(const char *name)
-{
-    return !qEnvironmentVariableIsEmpty(name);
-}
-
-// The platforms to try, in order, when the host left the choice to us: the displays the environment
-// names, then offscreen, so that a missing or unreachable display never aborts the host.
-QByteArray ownPlatforms()
-{
-    QByteArray list;
-    if (environmentSet("WAYLAND_DISPLAY"))
-        list += "wayland;";
-    if (environmentSet("DISPLAY"))
-        list += "xcb;";
-    return list + "offscreen";
-}
+QByteArray platformList;
+char *applicationArgv[] = {applicationName, platformOption, nullptr, nullptr};
 } // namespace
 
 LibraryApplication::LibraryApplication()
 {
     if (!QCoreApplication::instance()) {
-        // Unless the host's environment chose the platform, we choose it. (Qt takes the options it
-        // reads out of the arguments, so the count tells nothing afterwards.)
-        const bool ownChoice = !environmentSet("QT_QPA_PLATFORM");
-        applicationArgc = 1;
-        if (ownChoice) {
-            qstrncpy(platformList, ownPlatforms().constData(), sizeof platformList);
-            applicationArgc = 3;
-        }
+        // Our own choice of platforms (-platform wins over QT_QPA_PLATFORM): whatever the
+        // environment names, one that cannot start must not abort the host.
+        const PlatformChoice platforms = PlatformChoice::fromEnvironment();
+        platformList = platforms.platformList();
+        applicationArgv[2] = platformList.data();
+        applicationArgc = 3;
+        // Qt's application object sets every C locale category from the environment (LANG), and
+        // the host's printf would then write "0,229": the host gets its own locale back.
+        const std::string hostLocale = setlocale(LC_ALL, nullptr);
         m_ownApplication = std::make_unique<QApplication>(applicationArgc, applicationArgv);
-        m_ownApplicationOffscreen = ownChoice && QGuiApplication::platformName() == QLatin1String("offscreen");
+        setlocale(LC_ALL, hostLocale.c_str());
+        m_ownApplicationOffscreen = platforms.isFallback(QGuiApplication::platformName());
     }
+    m_application = QCoreApplication::instance();
     installQtTranslation();
     current = this;
 }
@@ -71,6 +60,11 @@ LibraryApplication::~LibraryApplication()
     if (current == this)
         current = nullptr;
     m_qtTranslator.reset();
+    // A host that made an application of its own after loading us has replaced ours in Qt's
+    // globals: destroying ours would tear down the host's (its platform, its screens), and the host
+    // would crash at its exit. Ours is left to the ending process then.
+    if (m_ownApplication && QCoreApplication::instance() != m_ownApplication.get())
+        (void)m_ownApplication.release();
     m_ownApplication.reset();
 }
 
@@ -109,6 +103,14 @@ void LibraryApplication::requireWidgets()
     if (!widgetsAvailable())
         throw std::runtime_error("O programa hospedeiro não permite janelas: ele executa uma aplicação Qt sem "
                                  "interface gráfica (QCoreApplication).");
+}
+
+void LibraryApplication::requireApplicationUnchanged()
+{
+    if (current && QCoreApplication::instance() != current->m_application)
+        throw std::runtime_error("O programa hospedeiro criou a sua aplicação Qt depois de carregar a biblioteca, e "
+                                 "duas aplicações Qt não convivem num processo: crie a QApplication antes de "
+                                 "carregar a biblioteca.");
 }
 
 void LibraryApplication::requireScreen()

@@ -10,11 +10,13 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 class QTranslator;
 
 // The library's application object: the hidden owner of its long-lived windows and the holder of the
 // application-wide exception event. Inside a host that runs no Qt application of its own it creates
-// one, and destroys it again last. Qt's own texts (standard buttons, the print dialog, the edit
+// one (on a platform that can start, offscreen at worst; the host's C locale left as it was), and
+// destroys it again last. Qt's own texts (standard buttons, the print dialog, the edit
 // menu of every field) speak Brazilian Portuguese unless the host already translates them.
 class LibraryApplication
 {
@@ -40,6 +42,9 @@ public:
     static void requireScreen();
     // Throws a failure for the host's call unless windows can be created (shown or not).
     static void requireWidgets();
+    // Throws a failure for the host's call when the Qt application is no longer the one the library
+    // found or created at load: the host created its own after loading the library.
+    static void requireApplicationUnchanged();
 
     // The window stays a top-level window and is destroyed with the application object unless it
     // has been destroyed earlier.
@@ -63,6 +68,7 @@ private:
     void installQtTranslation();
 
     std::unique_ptr<QApplication> m_ownApplication;
+    QCoreApplication *m_application = nullptr; // the host's or ours, as found at load
     bool m_ownApplicationOffscreen = false;
     std::unique_ptr<QTranslator> m_qtTranslator; // removed from the application when destroyed
     QList<QPointer<QWidget>> m_windows;

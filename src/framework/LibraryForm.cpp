@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
@@ -58,6 +59,26 @@ void LibraryForm::focusVisibly(QWidget *control)
 void LibraryForm::processPendingMessages()
 {
     QCoreApplication::processEvents();
+}
+
+void LibraryForm::setVisible(bool visible)
+{
+    // The size and its limits settle before the platform's window exists: each later change is a
+    // request to the platform, and offscreen (a host without a display) answers every one with a
+    // warning on the host's terminal. Showing then finds them as they are.
+    if (visible && isWindow() && !testAttribute(Qt::WA_WState_Created)) {
+        ensurePolished();
+        if (layout())
+            layout()->activate();
+        if (m_fixedBorder) {
+            const bool resized = testAttribute(Qt::WA_Resized);
+            if (!resized)
+                adjustSize();
+            setFixedSize(size());
+            setAttribute(Qt::WA_Resized, resized); // as Qt's own sizing at show leaves it
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void LibraryForm::showEvent(QShowEvent *event)

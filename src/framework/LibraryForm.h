@@ -22,6 +22,8 @@ public:
     // Where a derived window places its controls, below the toolbar strip.
     QWidget *clientArea() const { return m_clientArea; }
 
+    void setVisible(bool visible) override;
+
 protected:
     explicit LibraryForm(QWidget *parent);
 

@@ -4,6 +4,8 @@
 #include "XlsxChartSheet.h"
 #include "XlsxSheetWriter.h"
 
+#include "dataaccess/CNumericLocale.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -34,6 +36,10 @@ QString cannotWrite(const QString &fileName)
 bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, const PageProgress &progress,
                                 QString *errorMessage, const ChartData *chart)
 {
+    // libxlsxwriter prints every double (cells, formulas' cached values, column widths, chart
+    // settings) with printf, so the whole writing runs with C numerics: a workbook must read
+    // "188.49", never "188,49", whatever locale the host's process runs under.
+    const db::CNumericLocale cNumerics;
     // The workbook is built beside the target and renamed over it only when complete.
     const QFileInfo target(fileName);
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));

@@ -117,6 +117,7 @@ void dbSync(db::Connection hostConnection)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    LibraryApplication::requireApplicationUnchanged();
     // From now on every failure of a window of the library reaches the error dialog.
     LibraryApplication::setOnException(TF_Erro::applicationHandler());
     db::Database *database = DataModule_Library->Database1;
@@ -148,6 +149,7 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    LibraryApplication::requireApplicationUnchanged();
     LibraryApplication::requireScreen();
     if (g_loadNotice)
         LibraryApplication::handleException(std::exchange(g_loadNotice, nullptr));
@@ -188,6 +190,7 @@ QString exRConsumoObjetoCustoArquivo(const QString &filtros, const QString &pdfF
 {
     if (!DataModule_Library)
         throw std::runtime_error("A biblioteca já foi encerrada.");
+    LibraryApplication::requireApplicationUnchanged();
     LibraryApplication::requireWidgets(); // the screen is filled, though never shown
     const report::ReportRunResult result =
         report::ReportBatch::run(report::ReportBatchFilters::parse(filtros), pdfFile, csvFile, xlsxFile);

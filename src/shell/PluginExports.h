@@ -27,9 +27,14 @@
  * LibVersao and LibUltimoErro may be called from anywhere.
  *
  * Order. dlopen; write the session rows and call DBSync or DBSyncPg; call the screen or the files
- * export as often as needed; LibExit once, after the last screen is closed; dlclose. The library
- * makes its own Qt application when the host runs none; a Qt host creates its QApplication before
- * dlopen and destroys it only after dlclose.
+ * export as often as needed; LibExit once, after the last screen is closed; dlclose.
+ *
+ * Qt application. A host without one gets the library's own (on a platform that can start,
+ * offscreen when no display answers), and keeps its C locale: every category is as the host had it
+ * before the load. A Qt host creates its QApplication before loading the library, or never: one
+ * created after the load makes DBSync and the report exports fail with a message, since two Qt
+ * applications cannot live in one process (the library then never destroys its own, so that the
+ * host still exits cleanly).
  *
  * The connection. DBSync takes the host's open SQLite connection (sqlite3*, from the system's
  * libsqlite3), DBSyncPg its open libpq connection (PGconn*). The library works in the host's

@@ -280,7 +280,7 @@ TEST(PgTypedText, ReadsWhatTheServerReads)
         {23, "42", true}, {23, " -7 ", true}, {23, "+3", true}, {23, "2147483648", false}, {23, "4.0", false},
         {23, "1 OR 1=1", false}, {23, "", false}, {21, "40000", false}, {20, "9223372036854775807", true},
         {1700, "1.5", true}, {1700, ".5e3", true}, {1700, "NaN", true}, {1700, "1,5", false}, {1700, "1.2.3", false},
-        {701, "1e400", false}, {701, "-Infinity", true}, {701, "1e-5", true},
+        {701, "1e400", false}, {701, "1.5e400", false}, {701, "-Infinity", true}, {701, "1e-5", true},
         {1082, "2024-02-29", true}, {1082, "2023-02-29", false}, {1114, "2024-01-15 23:59:59", true},
         {1114, "2024-01-15 24:00:00", false}, {1114, "15/01/2024", false},
         {25, "qualquer texto", true},

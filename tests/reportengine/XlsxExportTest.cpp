@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <string>
 
 using namespace report;
 using Kind = BandRef::Kind;
@@ -298,6 +301,31 @@ TEST_F(XlsxExportTest, NumbersAndDatesStayNumbersWithTheLayoutsFormatsAndGroupsC
     EXPECT_EQ(x.text(firstDetail, 10), "1234.567");
 }
 
+// The writer prints its doubles with the C library, whose LC_NUMERIC the host or Qt may have set to
+// the users' "pt_BR": the workbook must not change with it (a comma makes 188,49 read as 188).
+TEST_F(XlsxExportTest, TheWorkbookIsTheSameUnderEveryCLocale)
+{
+    ReportLayout &layout = layouts->layout("ppReport_FAnalitico");
+    layout.setRowSource(reportRows(fixtureRows(false)));
+    const std::string processLocale = setlocale(LC_NUMERIC, nullptr);
+    QMap<QString, QByteArray> sheets;
+    for (const char *locale : {"pt_BR.UTF-8", "C.UTF-8"}) {
+        ASSERT_TRUE(setlocale(LC_NUMERIC, locale)) << locale << " missing: bash scripts/install-deps.sh tests";
+        const QString name = QStringLiteral("relatorio-%1.xlsx").arg(QLatin1String(locale));
+        QString error;
+        const bool written = XlsxExporter::exportToFile(layout.report(), temp.file(name), {}, &error);
+        setlocale(LC_NUMERIC, processLocale.c_str());
+        ASSERT_TRUE(written) << error.toStdString();
+        sheets[QLatin1String(locale)] = XlsxContents::part(temp.file(name), QStringLiteral("xl/worksheets/sheet1.xml"));
+        const XlsxContents x = XlsxContents::read(temp.file(name));
+        EXPECT_EQ(x.text(x.frozenRows - 1 + 4, 10), "1234.567") << locale;
+    }
+    ASSERT_FALSE(sheets.first().isEmpty());
+    EXPECT_EQ(sheets.first(), sheets.last());
+    static const QRegularExpression commaNumber(QStringLiteral("(<v>|=\")[-0-9.]*,[0-9]"));
+    EXPECT_FALSE(QString::fromUtf8(sheets.first()).contains(commaNumber));
+}
+
 TEST_F(XlsxExportTest, AReportWithoutRowsHasItsHeadingsAndNoTotals)
 {
     ReportLayout &layout = layouts->layout("ppReport_FOM");
@@ -347,6 +375,19 @@ TEST_F(XlsxExportTest, AFailingReportStepLeavesNoFileBehind)
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A spreadsheet program writes its CSV with the separators of the locale it runs under (the users').
+double spreadsheetNumber(QString text)
+{
+    text.remove(QLatin1Char('"'));
+    for (const QLocale &locale : {QLocale::system(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        bool ok = false;
+        const double value = locale.toDouble(text, &ok);
+        if (ok)
+            return value;
+    }
+    return qQNaN();
+}
+
 // When a spreadsheet program is at hand, it recomputes every total of the workbook (made to
 // recompute on load) and must land on the values the pages print.
 TEST_F(XlsxExportTest, ASpreadsheetProgramRecomputesTheSameTotals)
@@ -383,7 +424,7 @@ TEST_F(XlsxExportTest, ASpreadsheetProgramRecomputesTheSameTotals)
             if (cell->formula.isEmpty())
                 continue;
             const QString recomputed = lines.value(row.key()).split(';').value(cell.key());
-            EXPECT_NEAR(recomputed.toDouble(), cell->value.toDouble(), 0.005) << cell->formula.toStdString();
+            EXPECT_NEAR(spreadsheetNumber(recomputed), cell->value.toDouble(), 0.005) << cell->formula.toStdString();
             ++checked;
         }
     EXPECT_GT(checked, 10);

@@ -48,8 +48,13 @@ const QString noScreen = QStringLiteral("janela=1 Não há tela disponível para
 
 TEST_F(HostProcess, WithoutADisplayTheReportGoesToFilesAndWindowsAreRefused)
 {
-    // No display at all, and a display named that cannot be reached: both end on the offscreen platform.
-    for (const auto &env : {QMap<QString, QString>{}, QMap<QString, QString>{{"DISPLAY", ":87"}}}) {
+    // No display at all, a display named that cannot be reached, a platform that needs a display
+    // or does not exist: all end on the offscreen platform instead of aborting the host.
+    const QMap<QString, QString> environments[] = {
+        {}, {{"DISPLAY", ":87"}}, {{"QT_QPA_PLATFORM", "xcb"}}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":87"}},
+        {{"QT_QPA_PLATFORM", "wayland"}}, {{"QT_QPA_PLATFORM", "wayland;xcb"}}, {{"QT_QPA_PLATFORM", "xbc"}},
+    };
+    for (const auto &env : environments) {
         QFile::remove(pdf());
         const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("plain"), env);
         EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
@@ -57,6 +62,41 @@ TEST_F(HostProcess, WithoutADisplayTheReportGoesToFilesAndWindowsAreRefused)
         EXPECT_TRUE(output.contains("libexit=0 \n")) << output.toStdString();
         EXPECT_TRUE(QFile::exists(pdf()));
     }
+}
+
+// A C host keeps its C locale through load, report and unload, on a pt_BR machine: whether it
+// never set one ("C", the C library's default) or took the environment's with C numerics.
+TEST_F(HostProcess, TheHostKeepsItsCLocale)
+{
+    struct Case { const char *mode; const char *numeric; };
+    for (const Case &c : {Case{"localidade", "C"}, Case{"localidade-mista", "LC_NUMERIC=C"}}) {
+        QMap<QString, QString> env{{"QT_QPA_PLATFORM", "offscreen"}, {"LANG", "pt_BR.UTF-8"}, {"LC_ALL", "pt_BR.UTF-8"}};
+        const QString output = run(QStringLiteral(PROBE_HOST_PATH), QString::fromLatin1(c.mode), env);
+        static const QRegularExpression lines(QStringLiteral("^antes=(.*)\ncarregada=(.*)\nrelatorio=(.*)\n"
+                                                             "descarregada=(.*)\nnumero=(.*)$"),
+                                              QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = lines.match(output);
+        ASSERT_TRUE(m.hasMatch()) << output.toStdString();
+        EXPECT_TRUE(m.captured(1).contains(QLatin1String(c.numeric)))
+            << m.captured(1).toStdString() << " (pt_BR.UTF-8 missing? bash scripts/install-deps.sh tests)";
+        for (int moment = 2; moment <= 4; ++moment)
+            EXPECT_EQ(m.captured(moment).toStdString(), m.captured(1).toStdString()) << c.mode << " " << moment;
+        EXPECT_EQ(m.captured(5).toStdString(), "0.229");
+        EXPECT_TRUE(output.contains("dbsync=0 \narquivo=0 \n")) << output.toStdString();
+    }
+}
+
+// Two Qt applications cannot live in one process: a host that creates its own after loading the
+// library is refused in Portuguese, and still ends cleanly (the library never destroys what Qt now
+// takes for the host's application).
+TEST_F(HostProcess, AQtHostCreatingItsApplicationAfterTheLoadIsRefusedAndExitsCleanly)
+{
+    const QString output = run(QStringLiteral(PROBE_HOST_PATH), QStringLiteral("qt-depois"), {{"QT_QPA_PLATFORM", "offscreen"}});
+    const QString refusal = QStringLiteral("O programa hospedeiro criou a sua aplicação Qt depois de carregar a biblioteca");
+    EXPECT_TRUE(output.contains("dbsync=1 " + refusal)) << output.toStdString();
+    EXPECT_TRUE(output.contains("arquivo=1 " + refusal)) << output.toStdString();
+    EXPECT_TRUE(output.contains("libexit=0 \n")) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf()));
 }
 
 TEST_F(HostProcess, AHostEndingWithoutClosingTheLibraryExitsCleanly)
