@@ -17,6 +17,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
 #include "../ReportParams.h"
+#include "hostdb/DecimalArithmetic.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/DemoPendingAccounting.h"
 #include "hostdb/HostDatabase.h"
@@ -85,12 +86,17 @@ QStringList runReport(const QString &alias, const Report &report, bool staged, d
     q.open();
     *seconds = t.nsecsElapsed() / 1e9;
     QStringList rows;
+    QVector<int> places;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        places << (q.fieldNames().at(c).contains(QLatin1String("UNITARIO")) ? 3 : 2);
     for (int r = 0; r < q.recordCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < q.fieldCount(); ++c) {
             const db::Variant v = q.value(r, c);
-            // Twelve significant digits: the same decimal whether it came as binary or as NUMERIC.
-            cells << (v.isNumber() ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+            // As printed: values to the cent, unit values to their three decimals, each rounded as the
+            // host's server rounds its decimals. A lost or doubled row still changes a total.
+            cells << (v.isNumber() ? QString::number(hostdb::decimalRound(v.toDouble(), places[c]), 'f', places[c])
+                                   : v.toString());
         }
         rows << cells.join(QLatin1Char('|'));
     }

@@ -135,8 +135,8 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         if (!refusal.isEmpty())
             return ReportRunResult::refused(refusal);
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
-    } catch (const db::StatementCancelled &) {
-        return ReportRunResult::failed(kCancelled);
+    } catch (const db::StatementCancelled &e) {
+        return ReportRunResult::failed(e.unanswered() ? kCancelled + QLatin1Char(' ') + e.message() : kCancelled);
     } catch (const db::ConnectionLost &) {
         // The server cannot translate anything any more: the library's own words.
         return ReportRunResult::failed(db::ConnectionLost::userText());
