@@ -385,6 +385,43 @@ void readRows(const NumberedStatement &statement, const PGresult *r, ResultSet &
     }
 }
 
+// What a run that gave up on the server left on the session: its settings to put back, its
+// savepoint to undo, once the server has answered. One thread uses the library, so a plain map.
+struct LeftBehind
+{
+    ServerSettings settings;
+    QByteArrayList previous;
+    bool inSavepoint = false;
+};
+QHash<PGconn *, LeftBehind> &leftBehind()
+{
+    static QHash<PGconn *, LeftBehind> runs;
+    return runs;
+}
+
+// Undoes what an abandoned run left once the connection is free again; refuses while it is not.
+void settleLeftBehind(PGconn *connection)
+{
+    if (stillBusy(connection))
+        throw ConnectionBusy();
+    const auto it = leftBehind().constFind(connection);
+    if (it == leftBehind().constEnd())
+        return;
+    const LeftBehind left = *it;
+    leftBehind().erase(it);
+    if (PQstatus(connection) != CONNECTION_OK)
+        return;
+    if (left.inSavepoint && PQtransactionStatus(connection) != PQTRANS_IDLE) {
+        try {
+            runPlain(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando", nullptr,
+                     kCleanUpLimitMs);
+        } catch (const DatabaseError &) {
+            // the host's transaction was ended meanwhile: nothing of ours is left in it
+        }
+    }
+    restoreSettings(connection, left.settings, left.previous);
+}
+
 } // namespace
 
 void run(PGconn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
@@ -392,8 +429,7 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
 {
     if (PQstatus(connection) != CONNECTION_OK)
         throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
-    if (stillBusy(connection))
-        throw ConnectionBusy();
+    settleLeftBehind(connection);
     const QuietNotices quiet(connection);
     const QVector<NumberedStatement> statements = numberedStatements(sql);
     const ServerSettings settings = withEncoding(connection, requested);
@@ -414,8 +450,13 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
     } catch (const ConnectionLost &) {
         throw;
     } catch (...) {
-        // A server that never answered the cancel still runs the statement: nothing more is sent.
-        if (inHostTransaction && PQstatus(connection) == CONNECTION_OK && !stillBusy(connection)) {
+        // A server that never answered the cancel still runs the statement: nothing more is sent
+        // now, and the clean-up waits for the next run.
+        if (stillBusy(connection)) {
+            leftBehind().insert(connection, {settings, previous, inHostTransaction});
+            throw;
+        }
+        if (inHostTransaction && PQstatus(connection) == CONNECTION_OK) {
             try {
                 runPlain(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando", nullptr,
                          kCleanUpLimitMs);
