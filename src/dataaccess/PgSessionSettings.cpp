@@ -1,6 +1,8 @@
 #include "PgSessionSettings.h"
 
+#include "ConnectionLost.h"
 #include "DatabaseError.h"
+#include "FailureText.h"
 #include "PgWait.h"
 #include "StatementCancelled.h"
 
@@ -53,8 +55,12 @@ void checkSelected(PGconn *connection, const Result &r, const StatementWait &wai
     if (wait.cancelled())
         throw StatementCancelled(wait.abandoned());
     const char *state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
-    throw DatabaseError(QString::fromUtf8(PQerrorMessage(connection)).trimmed(),
-                        state ? QString::fromLatin1(state) : QString());
+    const QString sqlState = state ? QString::fromLatin1(state) : QString();
+    const QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    const DatabaseError failure(message, sqlState);
+    if (PQstatus(connection) != CONNECTION_OK || FailureText::meansConnectionLost(failure))
+        throw ConnectionLost(message, sqlState);
+    throw failure;
 }
 
 } // namespace
