@@ -43,6 +43,25 @@ QByteArray script(const char *name)
                                                                    detail)));
 }
 
+// libpq reads the port only when it connects, and says so in words of its own.
+bool validPorts(const QString &conninfo)
+{
+    bool valid = true;
+    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr)) {
+        for (PQconninfoOption *o = options; o->keyword; ++o) {
+            if (!o->val || qstrcmp(o->keyword, "port") != 0)
+                continue;
+            for (const QString &port : QString::fromUtf8(o->val).split(u',')) {
+                bool number = false;
+                const int n = port.trimmed().toInt(&number);
+                valid = valid && (port.trimmed().isEmpty() || (number && n > 0 && n < 65536));
+            }
+        }
+        PQconninfoFree(options);
+    }
+    return valid;
+}
+
 pg_conn *connect(const QString &conninfo)
 {
     using Stage = db::FailureText::ConnectionStage;
@@ -58,7 +77,7 @@ pg_conn *connect(const QString &conninfo)
     pg_conn *c = PQconnectStart(conninfo.toUtf8().constData());
     if (!c)
         throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: memória insuficiente."));
-    Stage reached = Stage::Unreached;
+    Stage reached = validPorts(conninfo) ? Stage::Unreached : Stage::Unreadable;
     PostgresPollingStatusType polling = PQstatus(c) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
     while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
         pollfd watched{PQsocket(c), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
