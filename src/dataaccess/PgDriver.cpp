@@ -273,9 +273,13 @@ Result runTypedByServer(PGconn *connection, const QByteArray &text, Bindings &b,
     if (!PQsendDescribePrepared(connection, ""))
         fail(connection, nullptr, nullptr);
     const Result described = checked(connection, collect(connection, wait), wait);
-    for (int i = 0; i < count && i < PQnparams(described.get()); ++i)
-        if (b.pointers[i] && b.types[i] == 0 && !readableAs(PQparamtype(described.get(), i), b.values[i]))
-            b.pointers[i] = nullptr;
+    for (int i = 0; i < count && i < PQnparams(described.get()); ++i) {
+        if (!b.pointers[i] || b.types[i] != 0)
+            continue;
+        const unsigned type = PQparamtype(described.get(), i);
+        b.values[i] = integerNotation(type, b.values[i]);
+        b.pointers[i] = readableAs(type, b.values[i]) ? b.values[i].constData() : nullptr;
+    }
     if (!PQsendQueryPrepared(connection, "", count, b.pointers.constData(), nullptr, nullptr, 0))
         fail(connection, nullptr, nullptr);
     return checked(connection, collect(connection, wait), wait);
