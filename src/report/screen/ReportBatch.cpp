@@ -10,6 +10,7 @@
 #include "dataaccess/Database.h"
 #include "dataaccess/DatabaseError.h"
 #include "dataaccess/FailureText.h"
+#include "dataaccess/PgWait.h"
 #include "dataaccess/Query.h"
 #include "dataaccess/StatementCancelled.h"
 #include "framework/EAbort.h"
@@ -109,6 +110,16 @@ private:
 
 const QString kCancelled = QStringLiteral("Relatório cancelado.");
 
+// The cancel said as it ended: a server that never answered it still holds the host's connection.
+QString cancelledText()
+{
+    db::Database *database = db::Database::byAlias(QStringLiteral("Data_Base"));
+    if (database && database->connected() && database->connection().postgres()
+        && db::pg::stillBusy(database->connection().postgres()))
+        return kCancelled + QLatin1Char(' ') + db::StatementCancelled::unansweredText();
+    return kCancelled;
+}
+
 } // namespace
 
 ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QString &pdfFile, const QString &csvFile,
@@ -137,12 +148,12 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         return ReportRunResult::written();
     } catch (const EAbort &) {
         if (BatchCancel::requested())
-            return ReportRunResult::failed(kCancelled);
+            return ReportRunResult::failed(cancelledText());
         if (!refusal.isEmpty())
             return ReportRunResult::refused(refusal);
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
-    } catch (const db::StatementCancelled &e) {
-        return ReportRunResult::failed(e.unanswered() ? kCancelled + QLatin1Char(' ') + e.message() : kCancelled);
+    } catch (const db::StatementCancelled &) {
+        return ReportRunResult::failed(cancelledText());
     } catch (const db::ConnectionLost &) {
         // The server cannot translate anything any more: the library's own words.
         return ReportRunResult::failed(db::ConnectionLost::userText());
