@@ -10,11 +10,63 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "dataaccess/FailureText.h"
+
+#include <csignal>
 #include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// A signal while the host logs in (a server that does not answer) ends the host with a word
+// instead of a bare exit status: nothing of the session exists yet that needs closing.
+void onLoginSignal(int)
+{
+    static const char message[] = "Entrada no banco de dados interrompida: o ERP de demonstração foi encerrado.\n";
+    const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    ::_exit(1);
+}
+
+class LoginSignals
+{
+public:
+    LoginSignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onLoginSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previousInt);
+        sigaction(SIGTERM, &action, &m_previousTerm);
+    }
+    ~LoginSignals()
+    {
+        sigaction(SIGINT, &m_previousInt, nullptr);
+        sigaction(SIGTERM, &m_previousTerm, nullptr);
+    }
+    LoginSignals(const LoginSignals &) = delete;
+    LoginSignals &operator=(const LoginSignals &) = delete;
+
+private:
+    struct sigaction m_previousInt = {};
+    struct sigaction m_previousTerm = {};
+};
+
+// SQLite's message in Portuguese by its result code, the original as the technical detail.
+std::runtime_error sqliteFailure(sqlite3 *db)
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString sentence = db::FailureText::forSqlite(sqlite3_extended_errcode(db), message);
+    return std::runtime_error(
+        (sentence.isEmpty() ? message : db::FailureText::withDetail(sentence, message)).toStdString());
+}
+
+} // namespace
 
 HostSession::HostSession(const QString &dir, const QString &login, int company, const QString &pgConnInfo)
     : m_dir(pgConnInfo.isEmpty() ? dir : QStringLiteral("PostgreSQL")), m_login(login), m_company(company)
 {
+    const LoginSignals loginSignals;
     // The connection is opened as any host opens its own, and made a session of the ERP by the
     // demo server's public entry points, as the README tells other hosts to do.
     const QByteArray loginUtf8 = login.toUtf8();
@@ -91,9 +143,9 @@ void HostSession::writeParameterRows()
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(db);
+            const std::runtime_error failure = sqliteFailure(db);
             sqlite3_finalize(s);
-            throw std::runtime_error(message);
+            throw failure;
         }
     }
     sqlite3_finalize(s);

@@ -4,8 +4,7 @@
 // reports per second, the slowest report, and whether every client got exactly the rows the same
 // report gives when it runs alone (nothing lost, no other session's staged rows seen).
 //
-// Usage: talvo_pgserver_bench --pg CONNINFO [--sqlite FOLDER] [--scale N] [--clients N] [--reports N]
-//                              [--repeat N] [--default-settings] [--setting NAME=VALUE ...] [--month-only]
+// Usage: see kUsage below (--help prints it).
 // FOLDER holds the SQLite demo (generated there at scale N, default 100, when it has none); the
 // server's database gets the same rows unless it has them already. Each single report runs N times
 // (default 3) on each server in turn and the median counts: on shared cores one run says little;
@@ -15,8 +14,11 @@
 // stops after the month's figures and plan.
 
 #include "dataaccess/Database.h"
+#include "dataaccess/PgDriver.h"
 #include "dataaccess/Query.h"
+#include "dataaccess/SqlDialect.h"
 #include "../ReportParams.h"
+#include "hostdb/DecimalArithmetic.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/DemoPendingAccounting.h"
 #include "hostdb/HostDatabase.h"
@@ -29,6 +31,8 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,6 +45,19 @@
 #include <vector>
 
 namespace {
+
+const char kUsage[] =
+    "uso: talvo_pgserver_bench --pg CONNINFO [opções]\n"
+    "  --pg CONNINFO          servidor PostgreSQL (ou TALVO_PG_BENCH_CONNINFO)\n"
+    "  --sqlite PASTA         demo SQLite (gerado ali quando falta; sem ela, numa pasta temporária)\n"
+    "  --scale N              escala do demo gerado (padrão 100)\n"
+    "  --repeat N             vezes de cada relatório do mês em cada servidor (padrão 3; conta a mediana)\n"
+    "  --clients N            clientes simultâneos (padrão 8)\n"
+    "  --reports N            relatórios por cliente (padrão 20)\n"
+    "  --default-settings     textos sem as configurações do servidor do relatório\n"
+    "  --setting NOME=VALOR   acrescenta ou troca uma configuração dos textos (repetível)\n"
+    "  --month-only           para depois dos números do mês\n"
+    "  --help, -h             esta ajuda\n";
 
 bool defaultSettings = false;
 db::ServerSettings triedSettings;
@@ -85,12 +102,17 @@ QStringList runReport(const QString &alias, const Report &report, bool staged, d
     q.open();
     *seconds = t.nsecsElapsed() / 1e9;
     QStringList rows;
+    QVector<int> places;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        places << (q.fieldNames().at(c).contains(QLatin1String("UNITARIO")) ? 3 : 2);
     for (int r = 0; r < q.recordCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < q.fieldCount(); ++c) {
             const db::Variant v = q.value(r, c);
-            // Twelve significant digits: the same decimal whether it came as binary or as NUMERIC.
-            cells << (v.isNumber() ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+            // As printed: values to the cent, unit values to their three decimals, each rounded as the
+            // host's server rounds its decimals. A lost or doubled row still changes a total.
+            cells << (v.isNumber() ? QString::number(hostdb::decimalRound(v.toDouble(), places[c]), 'f', places[c])
+                                   : v.toString());
         }
         rows << cells.join(QLatin1Char('|'));
     }
@@ -143,12 +165,72 @@ QString scalar(const QString &alias, const QString &sql)
     return q.field(0).asString();
 }
 
+// The statement the library sends for a report, run bare by psql: the same text, parameters and
+// settings on a session set up as the library's, rows sent to the client and thrown away. The
+// server's own figure for the statement (psql's \\timing), in seconds; -1 when psql cannot run it.
+double barePsql(const QString &conninfo, const Report &report)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("pg"));
+    q.setSql(report::QueryText::lines(report.text));
+    bindReportParams(q, {.from = report.period.from, .to = report.period.to, .todosObjetos = 1.0});
+    const QString sql = db::SqlDialect::toPostgres(q.sqlText(), db::Database::byAlias(QStringLiteral("pg"))->routineNames());
+    const QVector<db::pg::NumberedStatement> statements = db::pg::numberedStatements(sql);
+    if (statements.isEmpty())
+        return -1;
+    const db::pg::NumberedStatement &statement = statements.last();
+    QStringList values;
+    for (const QString &name : statement.parameterNames) {
+        const auto p = std::find_if(q.params().cbegin(), q.params().cend(),
+                                    [&](const db::Param &p) { return p.name().compare(name, Qt::CaseInsensitive) == 0; });
+        if (p == q.params().cend() || p->value().isNull()) {
+            values << QStringLiteral("NULL");
+            continue;
+        }
+        QString literal = QLatin1Char('\'') + p->value().toString().replace(QLatin1Char('\''), QStringLiteral("''"))
+                          + QLatin1Char('\'');
+        if (p->dataType() == db::Param::DataType::Integer)
+            literal += QStringLiteral("::int8");
+        else if (p->dataType() == db::Param::DataType::Float)
+            literal += QStringLiteral("::float8");
+        else if (p->dataType() == db::Param::DataType::DateTime)
+            literal += QStringLiteral("::timestamp");
+        values << literal;
+    }
+    QString script = QStringLiteral("\\set ON_ERROR_STOP 1\n"
+                                    "SELECT set_config('talvo.usuario', 'ANA.SILVA', false), "
+                                    "set_config('datestyle', 'ISO, DMY', false);\n");
+    for (const db::ServerSetting &setting : reportSettings())
+        script += QStringLiteral("SELECT set_config('%1', '%2', false);\n").arg(setting.name, setting.value);
+    script += QStringLiteral("PREPARE relatorio AS %1;\n\\pset format unaligned\n\\pset tuples_only on\n\\o /dev/null\n\\timing on\nEXECUTE relatorio(%2);\n")
+                  .arg(statement.text, values.join(QStringLiteral(", ")));
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"), conninfo,
+                                        QStringLiteral("-f"), QStringLiteral("-")});
+    if (!psql.waitForStarted())
+        return -1;
+    psql.write(script.toUtf8());
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    const QRegularExpressionMatch time =
+        QRegularExpression(QStringLiteral("Time: ([0-9.]+) ms")).match(QString::fromUtf8(psql.readAllStandardOutput()));
+    if (psql.exitCode() != 0 || !time.hasMatch()) {
+        std::fprintf(stderr, "psql: %s\n", psql.readAllStandardError().constData());
+        return -1;
+    }
+    return time.captured(1).toDouble() / 1000.0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     auto option = [&](const char *name, const QString &fallback) {
         const int i = int(args.indexOf(QLatin1String(name)));
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
@@ -172,7 +254,7 @@ int main(int argc, char **argv)
         folder = temp->path();
     }
     if (conninfo.isEmpty()) {
-        std::fprintf(stderr, "uso: talvo_pgserver_bench --pg CONNINFO [--sqlite PASTA] [--scale N]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
 
@@ -250,6 +332,23 @@ int main(int argc, char **argv)
         std::printf("\nmedian of %d runs each, in turn (ratio: median of the turns' own ratios)\n%-26s %-20s %12s %12s %8s %8s %s\n", repeat, "text", "period",
                     "SQLite (s)", "PostgreSQL (s)", "ratio", "rows", "same rows");
         compare(month, repeat);
+        // Goal (a): the library against the same statement bare in psql, in turn, medians.
+        {
+            std::vector<double> library, bare;
+            for (int run = 0; run < repeat; ++run) {
+                double seconds = 0;
+                runReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month}, false, &seconds);
+                library.push_back(seconds);
+                bare.push_back(barePsql(conninfo, {QStringLiteral("Q_Relatorio"), month}));
+            }
+            const double l = median(library), b = median(bare);
+            if (b > 0)
+                std::printf("\ngoal (a) the month's family summary through the library %.3f s, bare in psql %.3f s: "
+                            "%.2fx (goal: at most 1.10x)\n", l, b, l / b);
+            else
+                std::printf("\ngoal (a) not measured: psql could not run the statement\n");
+            std::fflush(stdout);
+        }
         explainReport(QStringLiteral("pg"), {QStringLiteral("Q_Relatorio"), month});
         const auto closeSessions = [&] {
             pgDb.close();
@@ -287,75 +386,100 @@ int main(int argc, char **argv)
             QList<QStringList> alone, together;
             QList<double> seconds;
             int stagedSeen = -1;
-            pg_conn *session = nullptr;
+            db::Connection session;
             std::unique_ptr<db::Database> database;
         };
-        std::vector<Client> all(clients);
         const QStringList texts{QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")};
-        for (int i = 0; i < clients; ++i) {
-            Client &c = all[i];
-            c.alias = QStringLiteral("cliente%1").arg(i);
-            for (int k = 0; k < 3 && !objects.isEmpty(); ++k)
-                c.objects << objects.at((i * 3 + k) % objects.size());
-            for (int r = 0; r < reportsPerClient; ++r) {
-                const QDate first(2026, 1 + (i + r) % 12, 1);
-                c.reports << Report{texts.at(r % 2), {first.toString(QStringLiteral("yyyy-MM")), first,
-                                                      first.addMonths(1).addDays(-1)}};
+        struct Outcome
+        {
+            double reportsPerSecond = 0;
+            int mismatches = 0, foreignStaging = 0;
+        };
+        // The same clients on either server: on SQLite each opens its own session on the one demo
+        // folder, as workstations sharing it would.
+        const auto runClients = [&](bool onSqlite) {
+            std::vector<Client> all(clients);
+            for (int i = 0; i < clients; ++i) {
+                Client &c = all[i];
+                c.alias = QStringLiteral("%1cliente%2").arg(onSqlite ? "sqlite" : "pg").arg(i);
+                for (int k = 0; k < 3 && !objects.isEmpty(); ++k)
+                    c.objects << objects.at((i * 3 + k) % objects.size());
+                for (int r = 0; r < reportsPerClient; ++r) {
+                    const QDate first(2026, 1 + (i + r) % 12, 1);
+                    c.reports << Report{texts.at(r % 2), {first.toString(QStringLiteral("yyyy-MM")), first,
+                                                          first.addMonths(1).addDays(-1)}};
+                }
+                // Registered here: the connection list is not shared between threads.
+                c.session = onSqlite ? db::Connection(hostdb::openSession(folder, QStringLiteral("ANA.SILVA")))
+                                     : db::Connection(hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA")));
+                c.database = std::make_unique<db::Database>();
+                c.database->setDatabaseName(c.alias);
+                c.database->adoptHandle(c.session);
             }
-            // Registered here: the connection list is not shared between threads.
-            c.session = hostpg::openSession(conninfo, QStringLiteral("ANA.SILVA"));
-            c.database = std::make_unique<db::Database>();
-            c.database->setDatabaseName(c.alias);
-            c.database->adoptHandle(c.session);
-        }
-        // Each client's reports alone, one client after the other.
-        for (Client &c : all) {
-            stage(c.alias, c.objects);
-            for (const Report &r : std::as_const(c.reports)) {
-                double s = 0;
-                c.alone << runReport(c.alias, r, true, &s);
-            }
-        }
-        // Then all at once, each staging its list again on its own session.
-        QList<QThread *> threads;
-        QElapsedTimer wall;
-        wall.start();
-        for (Client &c : all) {
-            threads << QThread::create([&c] {
+            // Each client's reports alone, one client after the other.
+            for (Client &c : all) {
                 stage(c.alias, c.objects);
                 for (const Report &r : std::as_const(c.reports)) {
                     double s = 0;
-                    c.together << runReport(c.alias, r, true, &s);
-                    c.seconds << s;
+                    c.alone << runReport(c.alias, r, true, &s);
                 }
-                c.stagedSeen = scalar(c.alias, QStringLiteral("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1")).toInt();
-            });
-            threads.last()->start();
-        }
-        for (QThread *thread : std::as_const(threads)) {
-            thread->wait();
-            delete thread;
-        }
-        const double elapsed = wall.nsecsElapsed() / 1e9;
-        double slowest = 0;
-        int reports = 0, mismatches = 0, foreignStaging = 0;
-        for (Client &c : all) {
-            for (int r = 0; r < c.together.size(); ++r) {
-                slowest = std::max(slowest, c.seconds.at(r));
-                mismatches += c.together.at(r) == c.alone.at(r) ? 0 : 1;
             }
-            reports += int(c.together.size());
-            foreignStaging += c.stagedSeen == c.objects.size() ? 0 : 1;
-            c.database->close();
-            hostpg::closeSession(c.session);
-        }
-        std::printf("\n%d clients x %d reports (one-month summaries, own staged cost objects with children):\n",
-                    clients, reportsPerClient);
-        std::printf("  %d reports in %.1f s: %.2f reports/s, slowest report %.3f s\n", reports, elapsed,
-                    reports / elapsed, slowest);
-        std::printf("  rows equal to the same report run alone: %s (%d differing)\n", mismatches ? "NO" : "yes",
-                    mismatches);
-        std::printf("  staged rows of other sessions seen: %s\n", foreignStaging ? "YES" : "none");
+            // Then all at once, each staging its list again on its own session.
+            QList<QThread *> threads;
+            QElapsedTimer wall;
+            wall.start();
+            for (Client &c : all) {
+                threads << QThread::create([&c] {
+                    stage(c.alias, c.objects);
+                    for (const Report &r : std::as_const(c.reports)) {
+                        double s = 0;
+                        c.together << runReport(c.alias, r, true, &s);
+                        c.seconds << s;
+                    }
+                    c.stagedSeen = scalar(c.alias, QStringLiteral("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1")).toInt();
+                });
+                threads.last()->start();
+            }
+            for (QThread *thread : std::as_const(threads)) {
+                thread->wait();
+                delete thread;
+            }
+            const double elapsed = wall.nsecsElapsed() / 1e9;
+            double slowest = 0;
+            int reports = 0;
+            Outcome outcome;
+            for (Client &c : all) {
+                for (int r = 0; r < c.together.size(); ++r) {
+                    slowest = std::max(slowest, c.seconds.at(r));
+                    outcome.mismatches += c.together.at(r) == c.alone.at(r) ? 0 : 1;
+                }
+                reports += int(c.together.size());
+                outcome.foreignStaging += c.stagedSeen == c.objects.size() ? 0 : 1;
+                c.database->close();
+                if (c.session.postgres())
+                    hostpg::closeSession(c.session.postgres());
+                else
+                    hostdb::closeSession(c.session.sqlite());
+            }
+            outcome.reportsPerSecond = reports / elapsed;
+            std::printf("\n%s: %d clients x %d reports (one-month summaries, own staged cost objects with children):\n",
+                        onSqlite ? "SQLite, one database folder" : "PostgreSQL", clients, reportsPerClient);
+            std::printf("  %d reports in %.1f s: %.2f reports/s, slowest report %.3f s\n", reports, elapsed,
+                        outcome.reportsPerSecond, slowest);
+            std::printf("  rows equal to the same report run alone: %s (%d differing)\n",
+                        outcome.mismatches ? "NO" : "yes", outcome.mismatches);
+            std::printf("  staged rows of other sessions seen: %s\n", outcome.foreignStaging ? "YES" : "none");
+            std::fflush(stdout);
+            return outcome;
+        };
+        const Outcome onServer = runClients(false);
+        const Outcome onSqlite = runClients(true);
+        std::printf("\ngoal (b) %d concurrent clients: the server %.2f reports/s, SQLite %.2f reports/s: %.2fx "
+                    "(goal: at least 1.00x)\n",
+                    clients, onServer.reportsPerSecond, onSqlite.reportsPerSecond,
+                    onServer.reportsPerSecond / onSqlite.reportsPerSecond);
+        const int mismatches = onServer.mismatches + onSqlite.mismatches;
+        const int foreignStaging = onServer.foreignStaging + onSqlite.foreignStaging;
         std::fflush(stdout);
 
         // 3. The one-year reports last: the longest runs.

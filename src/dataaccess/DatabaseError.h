@@ -18,10 +18,20 @@ public:
     QString message() const { return m_message; }
     // Five characters ("57014"), empty when the failure does not come from such a server.
     QString sqlState() const { return m_sqlState; }
+    // SQLite's extended result code, 0 when the failure does not come from SQLite.
+    int sqliteCode() const { return m_sqliteCode; }
+
+    static DatabaseError fromSqlite(const QString &message, int resultCode)
+    {
+        DatabaseError e(message);
+        e.m_sqliteCode = resultCode;
+        return e;
+    }
 
 private:
     QString m_message;
     QString m_sqlState;
+    int m_sqliteCode = 0;
 };
 
 } // namespace db

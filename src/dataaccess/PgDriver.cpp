@@ -1,5 +1,6 @@
 #include "PgDriver.h"
 
+#include "ConnectionBusy.h"
 #include "ConnectionLost.h"
 #include "DatabaseError.h"
 #include "PgSessionSettings.h"
@@ -19,6 +20,9 @@
 namespace db::pg {
 
 namespace {
+
+// A clean-up statement on the way out of a failure waits this long before it is cancelled itself.
+constexpr int kCleanUpLimitMs = 500;
 
 // Type OIDs of the server's built-in types (pg_type.h), fixed across versions.
 enum Oid : unsigned {
@@ -230,34 +234,20 @@ bool connectionBroken(PGconn *connection, const QString &sqlState)
            || sqlState == QLatin1String("57P03");
 }
 
-// Every result of what was sent, read as the server gives them: the first failure, or the last result.
 Result collect(PGconn *connection, StatementWait &wait)
 {
-    Result kept;
-    bool failed = false;
-    for (;;) {
-        wait.untilReady(); // a broken connection still hands out its failure below
-        Result r(PQgetResult(connection));
-        if (!r)
-            break;
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (failed)
-            continue;
-        failed = status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
-        kept = std::move(r);
-        if (PQstatus(connection) == CONNECTION_BAD)
-            break;
-    }
-    return kept;
+    return Result(collectResults(connection, wait));
 }
 
-[[noreturn]] void fail(PGconn *connection, const PGresult *result, bool cancelled)
+[[noreturn]] void fail(PGconn *connection, const PGresult *result, const StatementWait *wait)
 {
+    if (wait && wait->abandoned())
+        throw StatementCancelled(true);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString sqlState = state ? QString::fromLatin1(state) : QString();
     if (connectionBroken(connection, sqlState))
         throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed(), sqlState);
-    if (cancelled)
+    if (wait && wait->cancelled())
         throw StatementCancelled();
     throw DatabaseError(serverMessage(connection, result), sqlState);
 }
@@ -266,7 +256,7 @@ Result checked(PGconn *connection, Result r, const StatementWait &wait)
 {
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        fail(connection, r.get(), wait.cancelled());
+        fail(connection, r.get(), &wait);
     if (wait.cancelled())
         throw StatementCancelled(); // the answer came before the cancel: the caller still asked to stop
     return r;
@@ -278,16 +268,20 @@ Result runTypedByServer(PGconn *connection, const QByteArray &text, Bindings &b,
 {
     const int count = int(b.types.size());
     if (!PQsendPrepare(connection, "", text.constData(), count, b.types.constData()))
-        fail(connection, nullptr, false);
+        fail(connection, nullptr, nullptr);
     checked(connection, collect(connection, wait), wait);
     if (!PQsendDescribePrepared(connection, ""))
-        fail(connection, nullptr, false);
+        fail(connection, nullptr, nullptr);
     const Result described = checked(connection, collect(connection, wait), wait);
-    for (int i = 0; i < count && i < PQnparams(described.get()); ++i)
-        if (b.pointers[i] && b.types[i] == 0 && !readableAs(PQparamtype(described.get(), i), b.values[i]))
-            b.pointers[i] = nullptr;
+    for (int i = 0; i < count && i < PQnparams(described.get()); ++i) {
+        if (!b.pointers[i] || b.types[i] != 0)
+            continue;
+        const unsigned type = PQparamtype(described.get(), i);
+        b.values[i] = integerNotation(type, b.values[i]);
+        b.pointers[i] = readableAs(type, b.values[i]) ? b.values[i].constData() : nullptr;
+    }
     if (!PQsendQueryPrepared(connection, "", count, b.pointers.constData(), nullptr, nullptr, 0))
-        fail(connection, nullptr, false);
+        fail(connection, nullptr, nullptr);
     return checked(connection, collect(connection, wait), wait);
 }
 
@@ -312,16 +306,70 @@ Result runStatement(PGconn *connection, const NumberedStatement &statement, cons
         return runTypedByServer(connection, text, b, wait);
     if (!PQsendQueryParams(connection, text.constData(), int(b.types.size()), b.types.constData(),
                            b.pointers.constData(), nullptr, nullptr, 0))
-        fail(connection, nullptr, false);
+        fail(connection, nullptr, nullptr);
     return checked(connection, collect(connection, wait), wait);
 }
 
-void runPlain(PGconn *connection, const char *sql)
+// The library's own statements around the caller's (savepoints): waited for like them, so that a
+// server that stops answering cannot keep the host waiting.
+void runPlain(PGconn *connection, const char *sql, StatementProgress *progress, int limitMs = 0)
 {
-    Result r(PQexec(connection, sql));
-    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK)
-        fail(connection, r.get(), false);
+    StatementWait wait(connection, progress, limitMs);
+    if (!PQsendQuery(connection, sql))
+        fail(connection, nullptr, nullptr);
+    checked(connection, collect(connection, wait), wait);
+}
+
+// libpq prints the server's notices (warnings, a shutdown's farewell) on the terminal itself unless
+// the connection has a processor of its own. The library's statements get one that keeps them quiet,
+// for as long as they run; a host that installed its own keeps it (libpq cannot hand back the
+// argument it was given, so the host's could not be put back whole).
+void quietNotice(void *, const char *) {}
+
+PQnoticeProcessor libpqDefaultProcessor()
+{
+    static const PQnoticeProcessor processor = [] {
+        // A connection that never connects (its conninfo does not parse) still has libpq's defaults.
+        PGconn *probe = PQconnectStart("=");
+        const PQnoticeProcessor p = probe ? PQsetNoticeProcessor(probe, nullptr, nullptr) : nullptr;
+        PQfinish(probe);
+        return p;
+    }();
+    return processor;
+}
+
+class QuietNotices
+{
+public:
+    explicit QuietNotices(PGconn *connection) : m_connection(connection)
+    {
+        const PQnoticeProcessor current = PQsetNoticeProcessor(connection, nullptr, nullptr);
+        m_replaced = current && current == libpqDefaultProcessor();
+        if (m_replaced)
+            PQsetNoticeProcessor(connection, quietNotice, nullptr);
+    }
+    ~QuietNotices()
+    {
+        if (m_replaced)
+            PQsetNoticeProcessor(m_connection, libpqDefaultProcessor(), nullptr);
+    }
+    QuietNotices(const QuietNotices &) = delete;
+    QuietNotices &operator=(const QuietNotices &) = delete;
+
+private:
+    PGconn *m_connection;
+    bool m_replaced = false;
+};
+
+// The library's texts travel as UTF-8 whatever encoding the host chose for its session; the host's
+// comes back with its other settings.
+ServerSettings withEncoding(PGconn *connection, const ServerSettings &settings)
+{
+    if (PQclientEncoding(connection) == pg_char_to_encoding("UTF8"))
+        return settings;
+    ServerSettings all{{QStringLiteral("client_encoding"), QStringLiteral("UTF8")}};
+    all += settings;
+    return all;
 }
 
 void readRows(const NumberedStatement &statement, const PGresult *r, ResultSet &result)
@@ -341,22 +389,62 @@ void readRows(const NumberedStatement &statement, const PGresult *r, ResultSet &
     }
 }
 
+// What a run that gave up on the server left on the session: its settings to put back, its
+// savepoint to undo, once the server has answered. One thread uses the library, so a plain map.
+struct LeftBehind
+{
+    ServerSettings settings;
+    QByteArrayList previous;
+    bool inSavepoint = false;
+};
+QHash<PGconn *, LeftBehind> &leftBehind()
+{
+    static QHash<PGconn *, LeftBehind> runs;
+    return runs;
+}
+
+// Undoes what an abandoned run left once the connection is free again; refuses while it is not.
+void settleLeftBehind(PGconn *connection)
+{
+    if (stillBusy(connection))
+        throw ConnectionBusy();
+    const auto it = leftBehind().constFind(connection);
+    if (it == leftBehind().constEnd())
+        return;
+    const LeftBehind left = *it;
+    leftBehind().erase(it);
+    if (PQstatus(connection) != CONNECTION_OK)
+        return;
+    if (left.inSavepoint && PQtransactionStatus(connection) != PQTRANS_IDLE) {
+        try {
+            runPlain(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando", nullptr,
+                     kCleanUpLimitMs);
+        } catch (const DatabaseError &) {
+            // the host's transaction was ended meanwhile: nothing of ours is left in it
+        }
+    }
+    restoreSettings(connection, left.settings, left.previous);
+}
+
 } // namespace
 
 void run(PGconn *connection, const QString &sql, const QVector<Param> &params, bool fetchRows, ResultSet &result,
-         StatementProgress *progress, const ServerSettings &settings)
+         StatementProgress *progress, const ServerSettings &requested)
 {
     if (PQstatus(connection) != CONNECTION_OK)
         throw ConnectionLost(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    settleLeftBehind(connection);
+    const QuietNotices quiet(connection);
     const QVector<NumberedStatement> statements = numberedStatements(sql);
+    const ServerSettings settings = withEncoding(connection, requested);
     // Inside a transaction of the host's, a failed or cancelled statement would leave it aborted: the
     // run is kept within a savepoint and undone alone.
     const bool inHostTransaction = PQtransactionStatus(connection) == PQTRANS_INTRANS;
     if (inHostTransaction)
-        runPlain(connection, "SAVEPOINT talvo_comando");
+        runPlain(connection, "SAVEPOINT talvo_comando", progress);
     QByteArrayList previous;
     try {
-        previous = applySettings(connection, settings);
+        previous = applySettings(connection, settings, progress);
         StatementWait wait(connection, progress);
         for (const NumberedStatement &statement : statements) {
             const Result r = runStatement(connection, statement, params, wait);
@@ -366,13 +454,25 @@ void run(PGconn *connection, const QString &sql, const QVector<Param> &params, b
     } catch (const ConnectionLost &) {
         throw;
     } catch (...) {
-        if (inHostTransaction && PQstatus(connection) == CONNECTION_OK)
-            PQclear(PQexec(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando"));
+        // A server that never answered the cancel still runs the statement: nothing more is sent
+        // now, and the clean-up waits for the next run.
+        if (stillBusy(connection)) {
+            leftBehind().insert(connection, {settings, previous, inHostTransaction});
+            throw;
+        }
+        if (inHostTransaction && PQstatus(connection) == CONNECTION_OK) {
+            try {
+                runPlain(connection, "ROLLBACK TO SAVEPOINT talvo_comando; RELEASE SAVEPOINT talvo_comando", nullptr,
+                         kCleanUpLimitMs);
+            } catch (const DatabaseError &) {
+                // the failure being reported matters more than the clean-up's
+            }
+        }
         restoreSettings(connection, settings, previous);
         throw;
     }
     if (inHostTransaction)
-        runPlain(connection, "RELEASE SAVEPOINT talvo_comando");
+        runPlain(connection, "RELEASE SAVEPOINT talvo_comando", progress);
     restoreSettings(connection, settings, previous);
 }
 

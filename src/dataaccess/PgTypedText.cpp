@@ -62,7 +62,25 @@ bool isoDate(const QByteArray &text)
     return m.captured(5).toInt() < 24 && m.captured(6).toInt() < 60 && m.captured(8).toInt() < 60;
 }
 
+bool isInteger(unsigned typeOid)
+{
+    return typeOid == Int2Oid || typeOid == Int4Oid || typeOid == Int8Oid;
+}
+
 } // namespace
+
+QByteArray integerNotation(unsigned typeOid, const QByteArray &text)
+{
+    if (!isInteger(typeOid) || integerWithin(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
+        || !decimal(text, true))
+        return text;
+    errno = 0;
+    const double v = std::strtod(text.trimmed().constData(), nullptr);
+    // Beyond 2^53 a double no longer tells whole numbers apart.
+    if (errno == ERANGE || !std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9007199254740992.0)
+        return text;
+    return QByteArray::number(static_cast<qint64>(v));
+}
 
 bool readableAs(unsigned typeOid, const QByteArray &text)
 {

@@ -11,4 +11,9 @@ namespace db::pg {
 // PostgreSQL refuses the statement; the driver binds NULL instead, which matches nothing either.
 bool readableAs(unsigned typeOid, const QByteArray &text);
 
+// The text as the server takes it for an integer type: a number with a whole value in another
+// notation ("11.0", "1.1e1") becomes its digits, as the host's server compares it with a whole
+// number; any other text comes back unchanged.
+QByteArray integerNotation(unsigned typeOid, const QByteArray &text);
+
 } // namespace db::pg

@@ -27,8 +27,8 @@ long long now()
 }
 } // namespace
 
-StatementWait::StatementWait(PGconn *connection, StatementProgress *progress)
-    : m_connection(connection), m_progress(t_telling ? nullptr : progress)
+StatementWait::StatementWait(PGconn *connection, StatementProgress *progress, int limitMs)
+    : m_connection(connection), m_progress(t_telling ? nullptr : progress), m_startedAt(now()), m_limitMs(limitMs)
 {
 }
 
@@ -36,6 +36,8 @@ StatementWait::~StatementWait() = default;
 
 bool StatementWait::untilReady()
 {
+    if (m_abandoned)
+        return false;
     for (;;) {
         if (!PQconsumeInput(m_connection))
             return false;
@@ -49,14 +51,22 @@ bool StatementWait::untilReady()
         if (ready < 0 && errno != EINTR)
             return false;
         tell();
+        if (m_abandoned)
+            return false;
     }
 }
 
 void StatementWait::tell()
 {
     if (m_cancelSent) {
-        if (now() - m_cancelSentAt >= kCancelAgainMs)
+        if (now() - m_firstCancelAt >= kGiveUpMs)
+            m_abandoned = true;
+        else if (now() - m_cancelSentAt >= kCancelAgainMs)
             sendCancel();
+        return;
+    }
+    if (m_limitMs > 0 && now() - m_startedAt >= m_limitMs) {
+        sendCancel();
         return;
     }
     if (!m_progress)
@@ -82,8 +92,54 @@ void StatementWait::sendCancel()
         PQcancel(cancel, error, sizeof error);
         PQfreeCancel(cancel);
     }
+    if (!m_cancelSent)
+        m_firstCancelAt = now();
     m_cancelSent = true;
     m_cancelSentAt = now();
+}
+
+PGresult *collectResults(PGconn *connection, StatementWait &wait)
+{
+    PGresult *kept = nullptr;
+    bool failed = false;
+    while (wait.untilReady()) { // a broken connection still hands out its failure below
+        PGresult *r = PQgetResult(connection);
+        if (!r)
+            break;
+        const ExecStatusType status = PQresultStatus(r);
+        if (failed) {
+            PQclear(r);
+            continue;
+        }
+        failed = status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
+        PQclear(kept);
+        kept = r;
+        if (PQstatus(connection) == CONNECTION_BAD)
+            break;
+    }
+    if (!wait.abandoned() && PQstatus(connection) == CONNECTION_BAD) {
+        // What libpq still holds of the failure comes out without blocking once the socket is gone.
+        while (PGresult *r = PQgetResult(connection)) {
+            if (!kept)
+                kept = r;
+            else
+                PQclear(r);
+        }
+    }
+    return kept;
+}
+
+bool stillBusy(PGconn *connection)
+{
+    if (PQtransactionStatus(connection) != PQTRANS_ACTIVE)
+        return false;
+    while (PQconsumeInput(connection) && !PQisBusy(connection)) {
+        PGresult *r = PQgetResult(connection);
+        if (!r)
+            break;
+        PQclear(r);
+    }
+    return PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_ACTIVE;
 }
 
 } // namespace db::pg

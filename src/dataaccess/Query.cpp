@@ -140,7 +140,7 @@ void bind(sqlite3_stmt *s, int index, const Param &p)
         }
     }
     if (rc != SQLITE_OK)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(rc)));
+        throw DatabaseError::fromSqlite(QString::fromUtf8(sqlite3_errstr(rc)), rc);
 }
 
 } // namespace
@@ -272,7 +272,7 @@ void Query::run(bool fetchRows)
         const int rc = sqlite3_prepare_v2(h, tail, int(end - tail), &raw, &tail);
         Statement stmt(raw);
         if (rc != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+            throw DatabaseError::fromSqlite(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
         if (!stmt)
             break; // only blanks or comments were left
         const int paramCount = sqlite3_bind_parameter_count(stmt.get());
@@ -303,7 +303,7 @@ void Query::run(bool fetchRows)
         if (step != SQLITE_DONE && watch.cancelled())
             throw StatementCancelled();
         if (step != SQLITE_DONE)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(h)));
+            throw DatabaseError::fromSqlite(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
     }
     m_result = std::move(result);
 }

@@ -2,6 +2,7 @@
 
 #include "ServidorDemo.h"
 
+#include "dataaccess/FailureText.h"
 #include "hostdb/HostDatabase.h"
 #include "hostpg/PgExec.h"
 #include "hostpg/PgHostDatabase.h"
@@ -60,8 +61,10 @@ SERVIDOR_EXPORT int ServidorDemo_PreparaSqlite(sqlite3 *conexao, const char *pas
         sqlite3_finalize(s);
         if (rc != SQLITE_ROW) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(conexao));
+            const QString sentence = db::FailureText::forSqlite(sqlite3_extended_errcode(conexao), message);
             hostdb::endSession(conexao);
-            throw hostdb::HostDbError(QStringLiteral("Empresa da sessão: %1").arg(message));
+            throw hostdb::HostDbError(sentence.isEmpty() ? QStringLiteral("Empresa da sessão: %1").arg(message)
+                                                         : db::FailureText::withDetail(sentence, message));
         }
     });
 }

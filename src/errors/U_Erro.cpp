@@ -7,6 +7,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "dataaccess/ConnectionLost.h"
+#include "dataaccess/FailureText.h"
 #include "dataaccess/Query.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ struct DatabaseFacts
 {
     QString sqlState;
     bool connectionLost = false;
+    QString ownText; // the library's sentence, for when the server cannot translate
 };
 
 DatabaseFacts databaseFacts(const std::exception_ptr &failure)
@@ -61,10 +63,8 @@ DatabaseFacts databaseFacts(const std::exception_ptr &failure)
     try {
         if (failure)
             std::rethrow_exception(failure);
-    } catch (const db::ConnectionLost &e) {
-        return {e.sqlState(), true};
     } catch (const db::DatabaseError &e) {
-        return {e.sqlState(), false};
+        return {e.sqlState(), db::FailureText::meansConnectionLost(e), db::FailureText::forUser(e)};
     } catch (...) {
     }
     return {};
@@ -167,6 +167,7 @@ LibraryApplication::ExceptionHandler TF_Erro::applicationHandler()
 void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
 {
     const QString message = LibraryApplication::failureText(failure);
+    DatabaseFacts facts;
     try {
         if (isVisible()) {
             // A failure while the dialog is up (a timer of another window): it cannot show twice.
@@ -178,15 +179,22 @@ void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
             return;
         }
         sMensagemTecnica = message;
-        const DatabaseFacts facts = databaseFacts(failure);
+        facts = databaseFacts(failure);
         // The server is gone: its translation cannot be asked for, the library says it in its words.
-        Memo1->setPlainText(facts.connectionLost ? db::ConnectionLost::userText()
-                                                 : translated(message, facts.sqlState));
+        if (facts.connectionLost) {
+            Memo1->setPlainText(db::ConnectionLost::userText());
+        } else {
+            const QString text = translated(message, facts.sqlState);
+            // Given back untranslated: the library's sentence where it has one.
+            Memo1->setPlainText(text.trimmed() == message.trimmed() && !facts.ownText.isEmpty()
+                                    ? withoutCarriageReturns(facts.ownText)
+                                    : text);
+        }
     } catch (...) {
         // The server could not translate (or record) it: the user still sees what happened, in the
-        // server's own words.
+        // library's words where it has them, the server's otherwise.
         sMensagemTecnica = message;
-        Memo1->setPlainText(withoutCarriageReturns(message));
+        Memo1->setPlainText(withoutCarriageReturns(facts.ownText.isEmpty() ? message : facts.ownText));
     }
     try {
         showMessage();

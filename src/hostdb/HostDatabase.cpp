@@ -1,5 +1,7 @@
 #include "HostDatabase.h"
 
+#include "dataaccess/FailureText.h"
+
 #include "OracleFunctions.h"
 #include "PasswordHash.h"
 #include "ServerRoutines.h"
@@ -23,17 +25,25 @@ namespace hostdb {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kLeaveBusyTimeoutMs = 3000;
+
+// SQLite's message in Portuguese by its result code, the original kept as the technical detail.
+QString described(int code, const QString &message)
+{
+    const QString sentence = db::FailureText::forSqlite(code, message);
+    return sentence.isEmpty() ? message : db::FailureText::withDetail(sentence, message);
+}
 
 QString errorOf(sqlite3 *db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return described(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void exec(sqlite3 *db, const QByteArray &sql, const QString &what)
 {
     char *message = nullptr;
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        const QString text = described(sqlite3_extended_errcode(db), QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
         sqlite3_free(message);
         throw HostDbError(QStringLiteral("%1: %2").arg(what, text));
     }
@@ -301,6 +311,9 @@ void endSession(sqlite3 *db)
         return;
     if (SessionContext *context = SessionContext::find(db)) {
         context->finalizeStatements();
+        // Leaving waits only a moment for another session's lock: whatever it cannot delete now, the
+        // next session to open removes as the rows of a session that is gone.
+        sqlite3_busy_timeout(db, kLeaveBusyTimeoutMs);
         // A session's rows (staging, handed-over parameters, recorded inconsistencies) live as long
         // as the session, as they would in temporary tables.
         SessionRegistry::leave(db, context->sessionId());

@@ -1,5 +1,7 @@
 #include "OracleFunctions.h"
 
+#include "DecimalArithmetic.h"
+
 #include "HostDatabase.h"
 #include "SessionValueConversion.h"
 
@@ -9,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -188,6 +191,49 @@ void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, changed.constData(), int(changed.size()), SQLITE_TRANSIENT);
 }
 
+// SUM and ROUND as the host's decimal server computes them (see DecimalArithmetic.h).
+void decimalSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *sum = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+    if (!sum) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        sum->add(static_cast<int64_t>(sqlite3_value_int64(argv[0])));
+        break;
+    default:
+        sum->add(sqlite3_value_double(argv[0]));
+    }
+}
+
+void decimalSumFinal(sqlite3_context *ctx)
+{
+    // A fresh context is zeroed memory: a DecimalSum that has seen nothing.
+    const auto *sum = static_cast<const DecimalSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || sum->empty())
+        sqlite3_result_null(ctx);
+    else if (!sum->whole())
+        sqlite3_result_double(ctx, sum->value());
+    else if (sum->wholeFits())
+        sqlite3_result_int64(ctx, sum->wholeValue());
+    else
+        sqlite3_result_error(ctx, "integer overflow", -1);
+}
+
+void decimalRoundOf(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int places = argc > 1 ? std::clamp(sqlite3_value_int(argv[1]), 0, 30) : 0;
+    sqlite3_result_double(ctx, decimalRound(sqlite3_value_double(argv[0]), places));
+}
+
 void define(sqlite3 *db, const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **),
             int flags)
 {
@@ -221,6 +267,13 @@ void registerOracleFunctions(sqlite3 *db)
     define(db, "TO_NUMBER", 1, toNumber, pure);
     define(db, "UPPER", 1, changeCase<true>, pure);
     define(db, "LOWER", 1, changeCase<false>, pure);
+    define(db, "ROUND", 1, decimalRoundOf, pure);
+    define(db, "ROUND", 2, decimalRoundOf, pure);
+    if (sqlite3_create_function_v2(db, "SUM", 1, SQLITE_UTF8 | pure, nullptr, nullptr, decimalSumStep, decimalSumFinal,
+                                   nullptr)
+        != SQLITE_OK)
+        throw HostDbError(QStringLiteral("Não foi possível registrar a função SUM: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 } // namespace hostdb

@@ -317,6 +317,11 @@ void valorUltimaEntrada(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    // A NULL company or warehouse restricts to nothing, as the host's server compares it: no entry.
+    if ((argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL) || (argc > 3 && sqlite3_value_type(argv[3]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const qint64 material = sqlite3_value_int64(argv[0]);
     const qint64 empresa = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
     const qint64 almoxarifado = argc > 3 ? sqlite3_value_int64(argv[3]) : 0;
@@ -331,6 +336,10 @@ void custoMedio(sqlite3_context *ctx, int, sqlite3_value **argv)
     SessionContext *s = session(ctx);
     const std::optional<QByteArray> date = dateArgument(argv[1]);
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !date) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[2]) == SQLITE_NULL) { // no company: nothing to average, as on the host's server
         sqlite3_result_null(ctx);
         return;
     }

@@ -22,10 +22,11 @@ const QRegularExpression &keywordForm()
     return re;
 }
 
-// "postgresql://user:secret@host" (also "postgres://").
+// "postgresql://user:secret@host" (also "postgres://"), the secret up to the last "@": a password
+// that holds an unencoded "@" is hidden whole.
 const QRegularExpression &addressForm()
 {
-    static const QRegularExpression re(QStringLiteral("(postgres(?:ql)?://[^:/@\\s]*:)([^@\\s]*)(@)"),
+    static const QRegularExpression re(QStringLiteral("(postgres(?:ql)?://[^:/@\\s]*:)(\\S*)(@)"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
@@ -71,6 +72,21 @@ QString withoutSecrets(const QString &text, const QString &conninfo)
     out.replace(keywordForm(), QStringLiteral("\\1") + kHidden);
     out.replace(addressForm(), QStringLiteral("\\1") + kHidden + QStringLiteral("\\3"));
     return out;
+}
+
+bool ambiguousAddressPassword(const QString &conninfo)
+{
+    const QString text = conninfo.trimmed();
+    static const QRegularExpression scheme(QStringLiteral("^postgres(?:ql)?://"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = scheme.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString rest = text.mid(m.capturedLength());
+    const qsizetype lastAt = rest.lastIndexOf(u'@');
+    if (lastAt < 0)
+        return false;
+    const QString userInfo = rest.left(lastAt);
+    return userInfo.contains(u'@') || userInfo.contains(u'/') || userInfo.contains(u'?') || userInfo.contains(u'#');
 }
 
 bool readableConnInfo(const QString &conninfo)

@@ -13,4 +13,8 @@ QString withoutSecrets(const QString &text, const QString &conninfo = {});
 // which may be part of a password: that message is never shown.
 bool readableConnInfo(const QString &conninfo);
 
+// An address ("postgresql://user:pass@host") whose password holds an unencoded "@", "/", "?" or
+// "#": libpq would read a piece of the password as the host or the port, and name it in its messages.
+bool ambiguousAddressPassword(const QString &conninfo);
+
 } // namespace hostpg

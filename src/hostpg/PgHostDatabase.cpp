@@ -8,7 +8,12 @@
 
 #include <QFile>
 
+#include "dataaccess/FailureText.h"
+
 #include <libpq-fe.h>
+
+#include <cerrno>
+#include <poll.h>
 
 static void initHostPgResources()
 {
@@ -28,17 +33,71 @@ QByteArray script(const char *name)
     return file.readAll();
 }
 
+[[noreturn]] void refuseConnection(db::FailureText::ConnectionStage stage, const QString &original,
+                                   const QString &conninfo)
+{
+    // The conninfo may hold a password, and libpq may quote a piece of a conninfo it cannot read.
+    const QString detail = withoutSecrets(original, conninfo);
+    throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL. %1")
+                                  .arg(db::FailureText::withDetail(db::FailureText::forConnection(stage, original),
+                                                                   detail)));
+}
+
+// libpq reads the port only when it connects, and says so in words of its own.
+bool validPorts(const QString &conninfo)
+{
+    bool valid = true;
+    if (PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), nullptr)) {
+        for (PQconninfoOption *o = options; o->keyword; ++o) {
+            if (!o->val || qstrcmp(o->keyword, "port") != 0)
+                continue;
+            for (const QString &port : QString::fromUtf8(o->val).split(u',')) {
+                bool number = false;
+                const int n = port.trimmed().toInt(&number);
+                valid = valid && (port.trimmed().isEmpty() || (number && n > 0 && n < 65536));
+            }
+        }
+        PQconninfoFree(options);
+    }
+    return valid;
+}
+
 pg_conn *connect(const QString &conninfo)
 {
+    using Stage = db::FailureText::ConnectionStage;
+    if (ambiguousAddressPassword(conninfo))
+        throw hostdb::HostDbError(QStringLiteral(
+            "Não foi possível conectar ao servidor PostgreSQL: a senha do endereço de conexão contém \"@\", \"/\", "
+            "\"?\" ou \"#\" sem codificação. Escreva-os como %40, %2F, %3F e %23, ou, melhor, deixe a senha fora "
+            "da linha de comando: na variável PGPASSWORD, no arquivo de senhas (~/.pgpass) ou num arquivo de serviço."));
     if (!readableConnInfo(conninfo))
-        throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: a cadeia de conexão "
-                                                 "(conninfo) não pôde ser lida; verifique a configuração."));
-    pg_conn *c = PQconnectdb(conninfo.toUtf8().constData());
+        refuseConnection(Stage::Unreadable, {}, conninfo);
+    // Step by step, so that a failure says how far the login got: before a server answered, or
+    // refused by the server itself.
+    pg_conn *c = PQconnectStart(conninfo.toUtf8().constData());
+    if (!c)
+        throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: memória insuficiente."));
+    Stage reached = validPorts(conninfo) ? Stage::Unreached : Stage::Unreadable;
+    PostgresPollingStatusType polling = PQstatus(c) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+        pollfd watched{PQsocket(c), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (watched.fd >= 0 && ::poll(&watched, 1, -1) < 0 && errno != EINTR)
+            break;
+        polling = PQconnectPoll(c);
+        const ConnStatusType status = PQstatus(c);
+        if (status == CONNECTION_AWAITING_RESPONSE || status == CONNECTION_AUTH_OK || status == CONNECTION_SETENV
+            || status == CONNECTION_CHECK_WRITABLE || status == CONNECTION_CONSUME || status == CONNECTION_CHECK_TARGET
+            || status == CONNECTION_CHECK_STANDBY)
+            reached = Stage::Refused;
+    }
     if (PQstatus(c) != CONNECTION_OK) {
-        // The conninfo may hold a password, and libpq may quote a piece of a conninfo it cannot read.
-        const QString message = withoutSecrets(QString::fromUtf8(PQerrorMessage(c)).trimmed(), conninfo);
+        const QString message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
         PQfinish(c);
-        throw hostdb::HostDbError(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL: %1").arg(message));
+        // A server that answered with a refusal names it in its message (FATAL); libpq's own stage
+        // may already have moved back to the next host.
+        if (message.contains(QLatin1String("FATAL")))
+            reached = Stage::Refused;
+        refuseConnection(reached, message, conninfo);
     }
     PQsetClientEncoding(c, "UTF8");
     return c;
@@ -136,10 +195,19 @@ pg_conn *login(const QString &conninfo, const QString &user, const QString &pass
 
 void endSession(pg_conn *connection)
 {
-    if (!connection || PQstatus(connection) != CONNECTION_OK)
+    // A connection still busy (a statement the library gave up on) is not waited for, and a lock held
+    // by another session only for a moment: the next session removes what is left, as rows of a
+    // session that is gone. The connection's own lock timeout is put back for a host that keeps it.
+    if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
         return;
+    PgResult previous(PQexec(connection, "SELECT current_setting('lock_timeout'), set_config('lock_timeout', '3s', false)"));
     for (const char *table : kSessionTables) {
         PgResult r(PQexec(connection, (QByteArray("DELETE FROM ") + table + " WHERE sessao = pg_backend_pid()").constData()));
+    }
+    if (PQresultStatus(previous.get()) == PGRES_TUPLES_OK && PQntuples(previous.get()) == 1) {
+        const char *values[] = {PQgetvalue(previous.get(), 0, 0)};
+        PgResult back(PQexecParams(connection, "SELECT set_config('lock_timeout', $1, false)", 1, nullptr, values,
+                                   nullptr, nullptr, 0));
     }
 }
 

@@ -36,15 +36,24 @@ QString CaptionFit::fit(const QString &text, qreal widthMm, const FontStyle &fon
 QString CaptionFit::fitList(const QStringList &items, qreal widthMm, const FontStyle &font,
                             const QString &separator, TextMeasure &measure)
 {
-    // The most items that fit with the mark of those left out; the mark alone when none fits.
+    // The most items that fit with the mark of those left out; the mark alone when none fits. The
+    // width grows with the items shown, so the count is found by halving: a list of thousands of
+    // codes is measured a dozen times, not once per code.
     const int count = int(items.size());
-    for (int shown = count - 1; shown > 0; --shown) {
-        const QString text = QStringList(items.mid(0, shown)).join(separator) + separator + ellipsis
-                             + QStringLiteral(" (+%1)").arg(count - shown);
-        if (measure.widthMm(text, font) <= widthMm + epsilon)
-            return text;
+    const auto shortened = [&](int shown) {
+        return QStringList(items.mid(0, shown)).join(separator) + separator + ellipsis
+               + QStringLiteral(" (+%1)").arg(count - shown);
+    };
+    int low = 0; // the most shown known to fit (0: the mark alone)
+    int high = count - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (measure.widthMm(shortened(middle), font) <= widthMm + epsilon)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    return ellipsis + QStringLiteral(" (+%1)").arg(count);
+    return low > 0 ? shortened(low) : ellipsis + QStringLiteral(" (+%1)").arg(count);
 }
 
 QString CaptionFit::elide(const QString &text, qreal widthMm, const FontStyle &font, TextMeasure &measure)

@@ -1,5 +1,9 @@
 #include "PdfExporter.h"
 
+#include "FileWriteFailure.h"
+
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -28,9 +32,9 @@ bool PdfExporter::exportToFile(PageSource &source, const QString &fileName, cons
 
     // QSaveFile writes beside the target and renames only on commit.
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return failWith(errorMessage,
-                        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+        return failWith(errorMessage, fileWriteFailure(fileName, errno));
 
     QPdfWriter writer(&file);
     writer.setCreator(QCoreApplication::applicationName());
@@ -58,9 +62,9 @@ bool PdfExporter::exportToFile(PageSource &source, const QString &fileName, cons
         }
     }
     painter.end();
+    errno = 0;
     if (!file.commit())
-        return failWith(errorMessage,
-                        QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+        return failWith(errorMessage, fileWriteFailure(fileName, errno));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "BandReport.h"
 #include "XlsxChartSheet.h"
 #include "XlsxSheetWriter.h"
+#include "FileWriteFailure.h"
 
 #include "dataaccess/CNumericLocale.h"
 
@@ -12,6 +13,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -28,7 +30,7 @@ bool failWith(QString *errorMessage, const QString &message)
 
 QString cannotWrite(const QString &fileName)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName);
+    return fileWriteFailure(fileName, errno);
 }
 
 } // namespace
@@ -43,6 +45,7 @@ bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, con
     // The workbook is built beside the target and renamed over it only when complete.
     const QFileInfo target(fileName);
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+    errno = 0;
     if (!part.open())
         return failWith(errorMessage, cannotWrite(fileName));
     part.close();
@@ -75,6 +78,7 @@ bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, con
     QString sheetError;
     const bool built = walked && writer.finish(&sheetError)
                        && (!chart || XlsxChartSheet::add(workbook.handle, *chart, &sheetError));
+    errno = 0;
     const lxw_error closed = workbook.close();
     if (!walked)
         return failWith(errorMessage, QStringLiteral("Exportação cancelada."));

@@ -2,7 +2,8 @@
 
 #include "PluginExports.h"
 
-#include "dataaccess/ConnectionLost.h"
+#include "dataaccess/DatabaseError.h"
+#include "dataaccess/FailureText.h"
 
 #include <cstring>
 #include <exception>
@@ -58,10 +59,8 @@ int runStep(const std::function<void()> &step)
     try {
         step();
         return plugin::Ok;
-    } catch (const db::ConnectionLost &) {
-        keepError(db::ConnectionLost::userText().toUtf8().constData());
     } catch (const db::DatabaseError &e) {
-        keepError(e.message().toUtf8().constData());
+        keepError(db::FailureText::withDetail(db::FailureText::forUser(e), e.message()).toUtf8().constData());
     } catch (const std::exception &e) {
         keepError(e.what());
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "support/PgTestServer.h"
 
+#include "dataaccess/ConnectionBusy.h"
 #include "dataaccess/ConnectionLost.h"
 #include "dataaccess/Database.h"
 #include "dataaccess/PgTypedText.h"
@@ -12,7 +13,9 @@
 #include "dataaccess/StatementProgress.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -127,6 +130,83 @@ TEST_F(PgDriverTest, CancelEndsAStatementWaitingOnALockAndLeavesTheConnectionUsa
         if (c.hostTransaction)
             exec(session, "COMMIT");
     }
+}
+
+// A backend that stops answering (SIGSTOP: a frozen server, a network lost without a reset) cannot
+// keep the host waiting: the cancel gives up on it, the connection is refused at once while it is
+// still busy, and serves again once the server has answered.
+TEST_F(PgDriverTest, ACancelTheServerNeverAnswersStillReturnsAndTheConnectionServesAgainLater)
+{
+    const pid_t backend = PQbackendPID(session);
+    TimedProgress progress(300);
+    progress.onTell = [&](qint64 elapsed) {
+        static bool stopped = false;
+        if (elapsed > 100 && !stopped) {
+            stopped = true;
+            ::kill(backend, SIGSTOP);
+        }
+    };
+    database.setStatementProgress(&progress);
+    db::Query q;
+    q.setSqlText(QStringLiteral("SELECT count(*) FROM movimento, pg_sleep(3)"));
+    q.setServerSettings({{QStringLiteral("work_mem"), QStringLiteral("24MB")}});
+    try {
+        q.open();
+        ADD_FAILURE() << "no failure";
+    } catch (const db::StatementCancelled &e) {
+        EXPECT_TRUE(e.unanswered());
+    }
+    const qint64 endedAt = progress.elapsed();
+    database.setStatementProgress(nullptr);
+    EXPECT_LT(endedAt - progress.stoppedAt, 2000);
+    EXPECT_THROW(select(QStringLiteral("SELECT 1")), db::ConnectionBusy);
+
+    ::kill(backend, SIGCONT);
+    QElapsedTimer clock;
+    clock.start();
+    QStringList answer;
+    while (answer.isEmpty() && clock.elapsed() < 10000) {
+        try {
+            answer = select(QStringLiteral("SELECT current_setting('work_mem')"));
+        } catch (const db::ConnectionBusy &) {
+            QThread::msleep(50);
+        }
+    }
+    EXPECT_EQ(answer, QStringList{"4MB"});
+}
+
+// A host whose session speaks LATIN1 gets the library's texts right and its encoding back; the
+// server's notices stay off the host's terminal while the library's statements run, and the host's
+// own notice processor is left in place.
+TEST_F(PgDriverTest, TheLibrarysStatementsRunInUtf8AndQuietlyAndTheHostsSessionComesBack)
+{
+    exec(session, "INSERT INTO movimento VALUES (3, '2024-03-01', 30)");
+    ASSERT_EQ(PQsetClientEncoding(session, "LATIN1"), 0);
+    db::Query q;
+    q.setSqlText(QStringLiteral("SELECT :nome || ' ' || count(*) FROM movimento WHERE :nome = 'Galpão'"));
+    q.paramByName(QStringLiteral("nome")).setAsString(QStringLiteral("Galpão"));
+    q.open();
+    EXPECT_EQ(codes(q), QStringList{QStringLiteral("Galpão 3")});
+    EXPECT_STREQ(pg_encoding_to_char(PQclientEncoding(session)), "LATIN1");
+    PGresult *r = PQexec(session, "SELECT current_setting('client_encoding')");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "LATIN1");
+    PQclear(r);
+
+    static int hostNotices = 0;
+    const auto hostProcessor = [](void *, const char *) { ++hostNotices; };
+    const char *warn = "DROP TABLE IF EXISTS aviso_do_servidor"; // a notice: nothing to drop
+    db::Query notice;
+    notice.setSqlText(QString::fromLatin1(warn));
+    testing::internal::CaptureStderr();
+    notice.execSQL();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+    // libpq's own printing is back for the host's statements.
+    testing::internal::CaptureStderr();
+    exec(session, warn);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("aviso_do_servidor"), std::string::npos);
+    PQsetNoticeProcessor(session, hostProcessor, nullptr);
+    notice.execSQL();
+    EXPECT_EQ(hostNotices, 1);
 }
 
 TEST_F(PgDriverTest, AStatementThatEndsUntouchedIsNotCancelled)

@@ -166,13 +166,19 @@ TEST_F(TranslateTest, ServerFailuresAreTranslatedByTheirClassAndTheRestStillInPo
         {"column \"x\" is of type integer but expression is of type text", "42804",
          "O servidor de banco de dados recusou a operação: column \"x\" is of type integer but expression is of type text"},
     };
-    for (const Case &c : cases) {
+    // The SQLite stand-in translates by wording alone: a class it gives back untranslated still
+    // reaches the user in the library's words, the same as the server's where both have them.
+    const char *const onSqlite[] = {
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        "O comando enviado não é aceito por este banco de dados. Procure o administrador do sistema."};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
         const QString message = QString::fromUtf8(c.message);
         shown.clear();
         dialog->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(message, QString::fromLatin1(c.sqlState))));
         ASSERT_EQ(shown.size(), 1) << c.message;
-        // SQLite never gives a class: its wording alone counts there.
-        EXPECT_EQ(shown[0].memo.toStdString(), onPostgres() ? std::string(c.onPostgres) : std::string(c.message));
+        EXPECT_EQ(shown[0].memo.toStdString(),
+                  onPostgres() || !onSqlite[i] ? std::string(c.onPostgres) : std::string(onSqlite[i]));
         EXPECT_EQ(shown[0].tecnica, message);
     }
 }

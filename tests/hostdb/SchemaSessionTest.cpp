@@ -1,5 +1,7 @@
 #include "HostDbFixture.h"
 
+#include "dataaccess/FailureText.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -81,6 +83,42 @@ TEST(SchemaSessionErrors, MissingSchemaFileIsNamedAndNotCreated)
     EXPECT_TRUE(message.contains(QStringLiteral("talvo_mat.db"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("talvo_fis.db")));
     EXPECT_FALSE(QFile::exists(temp.file(QStringLiteral("talvo_mat.db"))));
+}
+
+// A schema file that is not a database, or one emptied to 0 bytes: the open (or the first statement)
+// says it in Portuguese, SQLite's words kept as the technical detail.
+TEST(SchemaSessionErrors, ADamagedOrEmptiedSchemaFileIsSaidInPortuguese)
+{
+    struct Case { const char *name; QByteArray contents; const char *sentence; };
+    const Case cases[] = {
+        {"não é um banco", QByteArray(8192, 'x'), "O arquivo informado não é um banco de dados do sistema."},
+        {"vazio", QByteArray(), "O banco de dados informado não contém as tabelas do sistema."},
+    };
+    for (const Case &c : cases) {
+        TempDir temp;
+        hostdb::createSchema(temp.path());
+        QFile file(temp.file(QStringLiteral("talvo.db")));
+        QFile::remove(temp.file(QStringLiteral("talvo.db-wal")));
+        QFile::remove(temp.file(QStringLiteral("talvo.db-shm")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.contents);
+        file.close();
+        QString message;
+        try {
+            sqlite3 *db = hostdb::openSession(temp.path(), QStringLiteral("ANA.SILVA"));
+            sqlite3_stmt *s = nullptr;
+            const int rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM TALVO.talvo_session", -1, &s, nullptr);
+            sqlite3_finalize(s);
+            const QString sqliteMessage = QString::fromUtf8(sqlite3_errmsg(db));
+            const int code = sqlite3_extended_errcode(db);
+            hostdb::closeSession(db);
+            ASSERT_NE(rc, SQLITE_OK) << c.name;
+            message = db::FailureText::forSqlite(code, sqliteMessage);
+        } catch (const hostdb::HostDbError &e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.sentence))) << c.name << ": " << message.toStdString();
+    }
 }
 
 TEST_F(SchemaSessionTest, OracleBuiltInsBehaveAsOracle)

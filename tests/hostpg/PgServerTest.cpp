@@ -222,6 +222,36 @@ TEST(PgConnInfo, AFailingConnectionNeverShowsThePassword)
     }
 }
 
+// Each login failure gets its Portuguese sentence by how far the login got, the original after it
+// as the technical detail; a password with an unencoded "@" or "/" in an address is refused whole,
+// so that libpq never reads a piece of it as a host or a port and names it.
+TEST(PgConnInfo, LoginFailuresAreSaidInPortugueseByHowFarTheyGot)
+{
+    if (pgTestConnInfo().isEmpty())
+        GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
+    struct Case { QString conninfo; const char *sentence; };
+    const Case cases[] = {
+        {QStringLiteral("host=/nao/existe user=talvo"), "Não foi possível alcançar o servidor PostgreSQL"},
+        {pgTestConnInfo() + QStringLiteral(" dbname=nao_existe"), "O banco de dados informado não existe no servidor."},
+        {pgTestConnInfo() + QStringLiteral(" user=papel_inexistente"), "O usuário informado não existe no servidor"},
+        {pgTestConnInfo() + QStringLiteral(" port=abc"), "A cadeia de conexão do servidor PostgreSQL não pôde ser lida"},
+        {pgTestConnInfo(), "O banco de dados informado não contém as tabelas do sistema."}, // no schemas there
+        {QStringLiteral("postgresql://ana:pa@3tXYZ@127.0.0.1/talvo"), "sem codificação"},
+        {QStringLiteral("postgresql://ana:pa/3tXYZ@127.0.0.1/talvo"), "sem codificação"},
+        {QStringLiteral("postgres://ana:p@ss/w0rd@127.0.0.1:1/talvo"), "sem codificação"},
+    };
+    for (const Case &c : cases) {
+        try {
+            hostpg::closeSession(hostpg::openSession(c.conninfo, QStringLiteral("ANA.SILVA")));
+            ADD_FAILURE() << "connected: " << c.conninfo.toStdString();
+        } catch (const hostdb::HostDbError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.sentence))) << e.message().toStdString();
+            for (const char *fragment : {"3tXYZ", "w0rd", "ss/"})
+                EXPECT_FALSE(e.message().contains(QLatin1String(fragment))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(PgServer, FailuresAreTranslatedByTheirSqlState)
 {
     struct Case { const char *message; const char *sqlState; const char *shown; };

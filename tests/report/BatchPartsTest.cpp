@@ -154,7 +154,9 @@ TEST(CsvWriter, FailsNamingTheFileAndLeavesNoneBehind)
         report::ReportCsvWriter::write(rows, file);
         FAIL() << "no folder to write into";
     } catch (const std::runtime_error &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file));
+        // The same cause in the same words as the PDF and the workbook give it.
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: A pasta informada não existe.").arg(file));
     }
     EXPECT_FALSE(QFile::exists(file));
 }

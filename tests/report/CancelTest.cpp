@@ -162,13 +162,33 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     EXPECT_EQ(outputs[0].rows, 1);
 }
 
-// Another session holds the staging schema's write lock: the run waits for it (the stand-in's busy
-// wait) with the wait window up, saying so, and its "Cancelar" ends the wait without a message.
+// Another session holds the staging tables' lock: the run waits for it (the stand-in's busy wait, the
+// server's lock wait) with the wait window up, and its "Cancelar" ends the wait without a message.
 TEST_F(QueryCancel, TheWaitWindowAlsoWatchesALockWaitAndItsCancelEndsIt)
 {
-    if (data.onPostgres())
-        GTEST_SKIP() << "the busy wait is the SQLite stand-in's";
     setDates(QStringLiteral("01/01/2026"), QStringLiteral("31/01/2026"));
+    if (data.onPostgres()) {
+        // The staging table locked by another session: the run's first statement waits on it.
+        PGconn *other = PQconnectdb(data.location().toUtf8().constData());
+        ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+        PQclear(PQexec(other, "BEGIN; LOCK TABLE talvo.clausula_in_sessao IN ACCESS EXCLUSIVE MODE"));
+        bool shown = false;
+        WhenWaitWindowShows cancel([&](report::QueryWaitDialog *wait) {
+            shown = true;
+            wait->cancelButton()->click();
+        });
+        visualiza();
+        PQclear(PQexec(other, "ROLLBACK"));
+        PQfinish(other);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(outputs.isEmpty());
+        EXPECT_EQ(busyStatements(hostConnection()), 0);
+        visualiza();
+        ASSERT_EQ(outputs.size(), 1) << failures.join('\n').toStdString();
+        return;
+    }
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(data.location()).filePath(QStringLiteral("talvo.db")).toUtf8().constData(), &other),
               SQLITE_OK);

@@ -8,6 +8,8 @@
 #include "framework/TDateField.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "hostpg/PgDemoData.h"
+#include "hostpg/PgHostDatabase.h"
 #include "report/layouts/ReportLayout.h"
 #include "report/layouts/ReportLayoutSet.h"
 #include "report/screen/TRadioGroup.h"
@@ -37,33 +39,41 @@ using report::DisplayText;
 
 struct DemoPages : ::testing::Test
 {
-    // The pages of the SQLite demo: the layout does not depend on the server, the other suites run
-    // the report's rows on both.
-    static bool skipped() { return testServer() == TestServer::PostgreSql; }
+    // The demo's rows on the suite's server: on PostgreSQL the same rows, copied from the SQLite
+    // demo generated beside them.
     static void SetUpTestSuite()
     {
-        if (skipped())
-            return;
         dir = new TempDir;
-        hostdb::createDemoDatabase(dir->path());
+        if (testServer() == TestServer::PostgreSql) {
+            if (pgTestConnInfo().isEmpty())
+                return;
+            server = new PgTestDatabase;
+            hostpg::createDemoDatabase(server->connInfo(), 1, dir->path());
+        } else {
+            hostdb::createDemoDatabase(dir->path());
+        }
     }
     static void TearDownTestSuite()
     {
+        delete server;
+        server = nullptr;
         delete dir;
         dir = nullptr;
     }
+    static bool unavailable() { return testServer() == TestServer::PostgreSql && !server; }
 
     void SetUp() override
     {
-        if (skipped())
-            GTEST_SKIP() << "páginas do demo SQLite";
+        if (unavailable())
+            GTEST_SKIP() << "TALVO_PG_TEST_CONNINFO não definido";
     }
 
     DemoPages()
     {
-        if (skipped())
+        if (unavailable())
             return;
-        host = hostdb::openSession(dir->path(), QStringLiteral("ANA.SILVA"));
+        host = server ? db::Connection(hostpg::openSession(server->connInfo(), QStringLiteral("ANA.SILVA")))
+                      : db::Connection(hostdb::openSession(dir->path(), QStringLiteral("ANA.SILVA")));
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.adoptHandle(host);
         LibraryApplication::setOnException([this](const std::exception_ptr &failure) {
@@ -96,7 +106,10 @@ struct DemoPages : ::testing::Test
         screen.reset();
         LibraryApplication::setOnException({});
         database.close();
-        hostdb::closeSession(host);
+        if (host.postgres())
+            hostpg::closeSession(host.postgres());
+        else if (host.sqlite())
+            hostdb::closeSession(host.sqlite());
     }
 
     const report::PageDisplayList &produce(int grouping, bool detail, bool level, bool materials, const QString &name)
@@ -113,7 +126,8 @@ struct DemoPages : ::testing::Test
     }
 
     static inline TempDir *dir = nullptr;
-    sqlite3 *host = nullptr;
+    static inline PgTestDatabase *server = nullptr;
+    db::Connection host;
     db::Database database;
     std::unique_ptr<TF_RConsumoObjetoCusto> screen;
     QMap<QString, report::PageDisplayList> pages;

@@ -5,6 +5,7 @@
 
 #include "report/layouts/ReportLayoutSet.h"
 #include "reportengine/DisplayFormat.h"
+#include "reportengine/PdfExporter.h"
 #include "reportengine/XlsxExporter.h"
 
 #include <QDir>
@@ -336,6 +337,19 @@ TEST_F(XlsxExportTest, AReportWithoutRowsHasItsHeadingsAndNoTotals)
     EXPECT_EQ(x.rows.lastKey(), heading);
 }
 
+// Every kind of file says why it could not be written in the same words.
+TEST_F(XlsxExportTest, APdfAndAWorkbookThatCannotBeWrittenSayTheSameCause)
+{
+    ReportLayout &layout = layouts->layout("ppReport_FOM");
+    layout.setRowSource(reportRows(QVector<ReportRow>(3)));
+    QString pdfError, xlsxError;
+    const QString folder = temp.file("nao/existe");
+    EXPECT_FALSE(PdfExporter::exportToFile(layout.report(), folder + "/r.pdf", {}, &pdfError));
+    EXPECT_FALSE(XlsxExporter::exportToFile(layout.report(), folder + "/r.xlsx", {}, &xlsxError));
+    EXPECT_EQ(pdfError, "Não foi possível gravar o arquivo " + folder + "/r.pdf: A pasta informada não existe.");
+    EXPECT_EQ(xlsxError, "Não foi possível gravar o arquivo " + folder + "/r.xlsx: A pasta informada não existe.");
+}
+
 TEST_F(XlsxExportTest, CancelledOrFailedExportLeavesNoFileAndKeepsAnOldOne)
 {
     ReportLayout &layout = layouts->layout("ppReport_FOM");
@@ -361,7 +375,7 @@ TEST_F(XlsxExportTest, CancelledOrFailedExportLeavesNoFileAndKeepsAnOldOne)
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.xlsx"});
 
     EXPECT_FALSE(XlsxExporter::exportToFile(layout.report(), temp.file("no/such/folder/r.xlsx"), {}, &error));
-    EXPECT_EQ(error, "Não foi possível gravar o arquivo " + temp.file("no/such/folder/r.xlsx") + ".");
+    EXPECT_EQ(error, "Não foi possível gravar o arquivo " + temp.file("no/such/folder/r.xlsx") + ": A pasta informada não existe.");
 }
 
 TEST_F(XlsxExportTest, AFailingReportStepLeavesNoFileBehind)

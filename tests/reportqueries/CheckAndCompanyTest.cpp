@@ -36,7 +36,9 @@ TEST(ReportCostObjectCheck, AcceptsOnlyCostObjectsOfTheLoginOncePerCode)
         const char *typed;
         int code; // 0: refused
     };
-    const Case cases[] = {{"2", 2}, {" 2 ", 2}, {"10", 10}, {"4", 0}, {"999", 0}, {"abc", 0}, {"2x", 0}, {"", 0}};
+    // As the host's server reads a text compared with a number: "10.0" and "1e1" are 10, "10.5" is no code.
+    const Case cases[] = {{"2", 2},    {" 2 ", 2},   {"10", 10},   {"10.0", 10}, {"1e1", 10}, {"1.0E1", 10},
+                          {"10.5", 0}, {"4", 0},     {"999", 0},   {"abc", 0},   {"2x", 0},   {"", 0}};
     for (const Case &c : cases) {
         // A line that is no number matches nothing on either server.
         const auto rows = check(f, QString::fromLatin1(c.typed));

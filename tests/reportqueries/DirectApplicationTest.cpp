@@ -152,3 +152,20 @@ TEST(ReportDirectApplication, CommitmentOfTheAllocationInTheAnalyticTexts)
 }
 
 } // namespace
+
+namespace {
+
+// A note without a company: the cost-object summary asks for the last entry of "no company", which
+// the host's server finds nowhere, so the allocation has no value and is dropped, on both servers;
+// the texts that ask for any company still value it.
+TEST(ReportDirectApplication, ANoteWithoutCompanyHasNoValueWhereTheNotesCompanyIsAskedFor)
+{
+    F f;
+    f.entrada(100, 10, "2025-12-01 00:00:00");
+    applyMaterial(f, 100, 1, 1);
+    f.exec("UPDATE TALVO_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = NULL WHERE NOTA_ENTRADA = 500");
+    EXPECT_EQ(f.run("Q_RelatorioObjetoCusto").size(), 0);
+    EXPECT_EQ(f.run("Q_Relatorio").size(), 1);
+}
+
+} // namespace

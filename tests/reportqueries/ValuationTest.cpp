@@ -88,3 +88,26 @@ TEST(ReportValuation, GroupWithoutAnyValueKeepsItsQuantity)
 }
 
 } // namespace
+
+namespace {
+
+// Values sum as the host's decimal server sums them: a large requisition and its return leave no
+// binary residue in the small lines' total, and a line at a half cent rounds up (1.005 is 1.01).
+TEST(ReportValuation, ValuesAreSummedAndRoundedInDecimal)
+{
+    F f;
+    f.add(F::Requisicao{.quantidade = 1, .valorLedger = 9999999.99});
+    f.add(F::Requisicao{.quantidade = 1, .documento = "101", .valorLedger = 0.01});
+    f.add(F::Devolucao{.quantidade = 1, .valorLedger = 9999999.99});
+    f.add(F::Requisicao{.quantidade = 1, .documento = "102", .valorLedger = 1234.57});
+    f.add(F::Requisicao{.quantidade = 1, .documento = "103", .valorLedger = 1.005});
+    F::Parametros summary;
+    summary.tipo = 0;
+    for (const QString &text : {QStringLiteral("Q_Relatorio"), QStringLiteral("Q_RelatorioObjetoCusto")}) {
+        const auto rows = f.run(text, summary);
+        ASSERT_EQ(rows.size(), 1) << text.toStdString();
+        EXPECT_EQ(rows[0]["VALOR"].toDouble(), 1235.59) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 #include "dataaccess/ConnectionLost.h"
 #include "dataaccess/Database.h"
 #include "dataaccess/DatabaseError.h"
+#include "dataaccess/FailureText.h"
+#include "dataaccess/PgWait.h"
 #include "dataaccess/Query.h"
 #include "dataaccess/StatementCancelled.h"
 #include "framework/EAbort.h"
@@ -31,15 +33,20 @@ namespace report {
 namespace {
 
 // A database failure in the server's words for the user ("database is locked" says that another
-// user is writing), as the error dialog shows it; the original when the server cannot translate.
-QString inServerWords(const QString &message, const QString &sqlState)
+// user is writing), as the error dialog shows it; the library's own sentence when the server cannot
+// translate it (or gives it back untranslated), with the original kept as the technical detail.
+QString inServerWords(const db::DatabaseError &e)
 {
+    if (db::FailureText::meansConnectionLost(e))
+        return db::ConnectionLost::userText();
+    QString translated;
     try {
-        const QString translated = serverErrorText(message, sqlState);
-        return translated.trimmed().isEmpty() ? message : translated;
+        translated = serverErrorText(e.message(), e.sqlState()).trimmed();
     } catch (...) {
-        return message;
     }
+    if (!translated.isEmpty() && translated != e.message().trimmed())
+        return translated;
+    return db::FailureText::withDetail(db::FailureText::forUser(e), e.message());
 }
 
 void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf, const QString &finalCsv,
@@ -115,6 +122,16 @@ private:
 
 const QString kCancelled = QStringLiteral("Relatório cancelado.");
 
+// The cancel said as it ended: a server that never answered it still holds the host's connection.
+QString cancelledText()
+{
+    db::Database *database = db::Database::byAlias(QStringLiteral("Data_Base"));
+    if (database && database->connected() && database->connection().postgres()
+        && db::pg::stillBusy(database->connection().postgres()))
+        return kCancelled + QLatin1Char(' ') + db::StatementCancelled::unansweredText();
+    return kCancelled;
+}
+
 } // namespace
 
 ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QString &pdfFile, const QString &csvFile,
@@ -143,17 +160,17 @@ ReportRunResult ReportBatch::run(const ReportBatchFilters &filters, const QStrin
         return ReportRunResult::written();
     } catch (const EAbort &) {
         if (BatchCancel::requested())
-            return ReportRunResult::failed(kCancelled);
+            return ReportRunResult::failed(cancelledText());
         if (!refusal.isEmpty())
             return ReportRunResult::refused(refusal);
         return ReportRunResult::failed(QStringLiteral("Operação cancelada"));
     } catch (const db::StatementCancelled &) {
-        return ReportRunResult::failed(kCancelled);
+        return ReportRunResult::failed(cancelledText());
     } catch (const db::ConnectionLost &) {
         // The server cannot translate anything any more: the library's own words.
         return ReportRunResult::failed(db::ConnectionLost::userText());
     } catch (const db::DatabaseError &e) {
-        return ReportRunResult::failed(inServerWords(e.message(), e.sqlState()));
+        return ReportRunResult::failed(inServerWords(e));
     } catch (const std::exception &e) {
         return ReportRunResult::failed(QString::fromUtf8(e.what()));
     }

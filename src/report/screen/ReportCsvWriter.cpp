@@ -1,5 +1,9 @@
 #include "ReportCsvWriter.h"
 
+#include "reportengine/FileWriteFailure.h"
+
+#include <cerrno>
+
 #include "dataaccess/Variant.h"
 #include "reportengine/RowSource.h"
 
@@ -46,10 +50,8 @@ QString ReportCsvWriter::field(const db::Variant &value)
 bool ReportCsvWriter::write(const RowSource &rows, const QString &fileName, const PageProgress &progress)
 {
     QSaveFile file(fileName);
-    const auto failed = [&] {
-        return std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2")
-                                      .arg(fileName, file.errorString()).toStdString());
-    };
+    const auto failed = [&] { return std::runtime_error(fileWriteFailure(fileName, errno).toStdString()); };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         throw failed();
     // Written in chunks: a year's report makes a file of hundreds of megabytes, which must not be
@@ -78,6 +80,7 @@ bool ReportCsvWriter::write(const RowSource &rows, const QString &fileName, cons
     }
     if (file.write(out) != out.size())
         throw failed();
+    errno = 0;
     if (!file.commit())
         throw failed();
     return true;

@@ -2,6 +2,8 @@
 
 #include "CodeDescription.h"
 #include "CostObjectLines.h"
+
+#include <QHash>
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
 #include "QueryWait.h"
@@ -608,23 +610,32 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
 {
     int count = 0;
     QString caption;
+    QString descricao;
+    // A line typed again is the same check with the same answer: a pasted list of thousands of lines
+    // asks the server once per distinct line, and still stages every line.
+    QHash<QString, qint64> accepted;
     LimpaClausulaIn(1);
     for (const QString &line : report::costObjectLines(Memo1->toPlainText())) {
-        // The typed line reaches the database only as the bound value of the check.
-        Q_ValidaObjetoCusto->close();
-        Q_ValidaObjetoCusto->paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(line);
-        Q_ValidaObjetoCusto->open();
-        if (Q_ValidaObjetoCusto->isEmpty()) {
-            if (m_messageSink)
-                m_messageSink(QMessageBox::Critical,
-                              QStringLiteral("Objeto Custo (") + echoedText(line)
-                                  + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
-                              this);
-            focusVisibly(Memo1);
-            selectLine(*Memo1, line);
-            throw EAbort();
+        auto known = accepted.constFind(line);
+        if (known == accepted.constEnd()) {
+            // The typed line reaches the database only as the bound value of the check.
+            Q_ValidaObjetoCusto->close();
+            Q_ValidaObjetoCusto->paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(line);
+            Q_ValidaObjetoCusto->open();
+            if (Q_ValidaObjetoCusto->isEmpty()) {
+                if (m_messageSink)
+                    m_messageSink(QMessageBox::Critical,
+                                  QStringLiteral("Objeto Custo (") + echoedText(line)
+                                      + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
+                                  this);
+                focusVisibly(Memo1);
+                selectLine(*Memo1, line);
+                throw EAbort();
+            }
+            known = accepted.insert(line, Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger());
+            descricao = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString();
         }
-        const qint64 codigo = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger();
+        const qint64 codigo = *known;
         // A code beyond 32 bits is staged whole rather than cut into another cost object's code.
         InsereClausulaIn(1, codigo == qint64(qint32(codigo)) ? db::Variant::fromInt32(qint32(codigo))
                                                               : db::Variant::fromDouble(double(codigo)));
@@ -635,7 +646,7 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
         ++count;
     }
     if (count == 1)
-        caption += QStringLiteral(" - ") + Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString();
+        caption += QStringLiteral(" - ") + descricao;
     return caption;
 }
 
