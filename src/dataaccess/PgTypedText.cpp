@@ -75,7 +75,7 @@ QByteArray integerNotation(unsigned typeOid, const QByteArray &text)
         || !decimal(text, true))
         return text;
     errno = 0;
-    const double v = std::strtod(text.trimmed().constData(), nullptr);
+    const double v = strtod_l(text.trimmed().constData(), nullptr, CNumericLocale::c());
     // Beyond 2^53 a double no longer tells whole numbers apart.
     if (errno == ERANGE || !std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9007199254740992.0)
         return text;

@@ -34,7 +34,8 @@ double DecimalRound::round(double value, int decimals)
     }
     // Read back through text, so the result is the double nearest the rounded decimal.
     const std::string rounded = std::to_string(kept) + "e" + std::to_string(-decimals);
-    const double magnitude = std::strtod(rounded.c_str(), nullptr);
+    double magnitude = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), magnitude);
     return value < 0 ? -magnitude : magnitude;
 }
 
