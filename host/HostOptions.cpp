@@ -8,7 +8,8 @@ const QStringList reportFilters = {
     QStringLiteral("--almoxarifado"), QStringLiteral("--objeto-custo"), QStringLiteral("--objetos-filhos"),
     QStringLiteral("--agrupamento"), QStringLiteral("--exibir-nivel"), QStringLiteral("--exibir-materiais"),
     QStringLiteral("--detalhes"), QStringLiteral("--estoque"), QStringLiteral("--ad-materiais"),
-    QStringLiteral("--ad-servico"), QStringLiteral("--valor"), QStringLiteral("--grafico")};
+    QStringLiteral("--ad-servico"), QStringLiteral("--valor"), QStringLiteral("--grafico"),
+    QStringLiteral("--comparar")};
 } // namespace
 
 HostOptions HostOptions::parse(const QStringList &arguments)
@@ -83,7 +84,7 @@ QString HostOptions::usage()
         "               [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
         "               [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
         "               [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
-        "               [--grafico S|N]\n"
+        "               [--grafico S|N] [--comparar nenhum|anterior|ano-anterior]\n"
         "     demo_host --version [--plugin ARQUIVO]\n"
         "     demo_host --init-db PASTA\n"
         "     demo_host --demo-db PASTA [--escala N]\n"
