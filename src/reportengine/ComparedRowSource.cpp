@@ -2,6 +2,8 @@
 
 #include "VectorRowSource.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -30,16 +32,52 @@ struct ComparedRowSource::Node
     std::vector<Entry> lines;
 };
 
-std::shared_ptr<const RowSource> ComparedRowSource::printedLines(const RowSource &rows, const Layout &layout)
+std::shared_ptr<const RowSource> ComparedRowSource::printedLines(const RowSource &rows, const Layout &layout,
+                                                                 const QStringList &alsoKeep)
 {
+    QStringList wanted = alsoKeep;
+    const auto want = [&wanted](const QString &name) {
+        if (!name.isEmpty() && !wanted.contains(name, Qt::CaseInsensitive))
+            wanted.append(name);
+    };
+    QVector<const LayoutBand *> bands{&layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter};
+    for (const LayoutGroup &g : layout.groups) {
+        want(g.breakField);
+        bands << &g.header << &g.footer;
+    }
+    for (const LayoutBand *band : bands)
+        for (const LayoutItem &item : band->items)
+            if (item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total
+                || item.kind == LayoutItem::Kind::Change)
+                want(item.name);
+    for (const QString &name : layout.merge.key + layout.merge.sums)
+        want(name);
+    want(layout.merge.average);
+
     const auto source = std::shared_ptr<const RowSource>(&rows, [](const RowSource *) {});
     const MergedRowSource merged(source, layout);
-    auto lines = std::make_shared<VectorRowSource>(merged.columnNames());
-    const int columns = int(merged.columnNames().size());
+    QStringList names;
+    QVector<int> kept;
+    for (const QString &name : wanted)
+        if (const int c = merged.columnIndex(name); c >= 0) {
+            names.append(merged.columnNames().at(c));
+            kept.append(c);
+        }
+    auto lines = std::make_shared<VectorRowSource>(names);
+    QSet<QString> texts; // a material's or a cost object's caption repeats over many lines
     for (int line = 0; line < merged.rowCount(); ++line) {
-        QVector<db::Variant> values(columns);
-        for (int c = 0; c < columns; ++c)
-            values[c] = merged.value(line, c);
+        QVector<db::Variant> values(kept.size());
+        for (int k = 0; k < kept.size(); ++k) {
+            db::Variant v = merged.value(line, kept[k]);
+            if (v.type() == db::Variant::Type::String) {
+                const QString text = v.toString();
+                auto shared = texts.constFind(text);
+                if (shared == texts.constEnd())
+                    shared = texts.insert(text);
+                v = db::Variant::fromString(*shared);
+            }
+            values[k] = std::move(v);
+        }
         lines->addRow(std::move(values));
     }
     return lines;

@@ -30,8 +30,10 @@ public:
     };
 
     // The lines `layout` prints from `rows`, copied: the other period's query can close before the
-    // period's opens, so the two periods' rows never lie in memory together.
-    static std::shared_ptr<const RowSource> printedLines(const RowSource &rows, const Layout &layout);
+    // period's opens, so the two periods' rows never lie in memory together. Only the columns the
+    // layout reads (and `alsoKeep`) are kept, each text once however many lines repeat it.
+    static std::shared_ptr<const RowSource> printedLines(const RowSource &rows, const Layout &layout,
+                                                         const QStringList &alsoKeep = {});
 
     // `rows`: the period's query rows; `earlierLines`: printedLines of the other period's rows.
     ComparedRowSource(std::shared_ptr<const RowSource> rows, std::shared_ptr<const RowSource> earlierLines,

@@ -38,12 +38,18 @@ public:
 private:
     bool startRow(int outlineLevel);
     void writeTotals(const QString &label, const ColumnTotals &totals, int firstRow, lxw_format *labelFormat);
+    void writeChanges(bool bold);
     void check(int error);
     lxw_format *format(bool bold, const QString &numberFormat);
 
     lxw_workbook *m_workbook;
     lxw_worksheet *m_sheet = nullptr;
     QVector<ExportColumn> m_columns;
+    struct Change
+    {
+        int column, now, before;
+    };
+    QVector<Change> m_changes; // the change columns and the two columns each measures
     QVector<lxw_format *> m_detailFormats;
     QVector<lxw_format *> m_dateFormats;
     QHash<QString, lxw_format *> m_formats;

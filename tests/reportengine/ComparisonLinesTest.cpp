@@ -6,6 +6,14 @@
 #include "reportengine/ComparedRowSource.h"
 #include "reportengine/MergedRowSource.h"
 #include "reportengine/TextMeasure.h"
+#include "reportengine/XlsxExporter.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -69,14 +77,7 @@ QStringList lineTexts(const BandReport &report, Kind kind)
     return out;
 }
 
-ComparedRowSource::Columns columns()
-{
-    ComparedRowSource::Columns c;
-    c.value = QStringLiteral("VALOR");
-    c.earlier = ComparisonLayout::earlierColumn;
-    c.orderOf.insert(QStringLiteral("DESC_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"));
-    return c;
-}
+ComparedRowSource::Columns columns() { return ComparisonLayout::columns(); }
 
 struct Compared : ::testing::Test
 {
@@ -211,4 +212,45 @@ TEST(ChangeText, PercentOrADashNeverADivisionError)
         EXPECT_EQ(ChangeText::percent(c.now, c.before, QLocale(QLocale::Portuguese, QLocale::Brazil)),
                   QString::fromUtf8(c.text))
             << c.now << " " << c.before;
+}
+
+// The workbook carries both values and the change as a formula of the row's cells, which a
+// spreadsheet program recomputes to what the pages print.
+TEST_F(Compared, TheWorkbooksChangeIsAFormulaASpreadsheetProgramRecomputes)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "no spreadsheet program installed";
+    TempDir temp;
+    BandReport &report = produce(QStringLiteral("ppReport_FM"), february(), january());
+    QString error;
+    ASSERT_TRUE(XlsxExporter::exportToFile(report, temp.file(QStringLiteral("c.xlsx")), {}, &error))
+        << error.toStdString();
+
+    const QString profile = temp.file(QStringLiteral("perfil"));
+    QDir().mkpath(profile + QStringLiteral("/user"));
+    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+    settings.close();
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"), QStringLiteral("--outdir"),
+                            temp.path(), temp.file(QStringLiteral("c.xlsx"))});
+    ASSERT_TRUE(convert.waitForFinished(120000));
+    QFile csv(temp.file(QStringLiteral("c.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QStringList changes; // the last column of each line that has one, separators made alike
+    for (const QString &line : QString::fromUtf8(csv.readAll()).split(u'\n')) {
+        const QStringList cells = line.trimmed().split(u';');
+        if (cells.size() >= 8 && !cells[7].isEmpty() && cells[7] != u"Var. %")
+            changes << QString(cells[7]).replace(u',', u'.');
+    }
+    EXPECT_EQ(changes, (QStringList{"-25.0%", "-100.0%", "\u2013", "\u2013", "-72.2%", "-100.0%", "-100.0%",
+                                    "-75.5%"}));
 }

@@ -81,6 +81,20 @@ void keepAtRightEdge(LayoutBand &band, qreal shift)
 
 } // namespace
 
+ComparedRowSource::Columns columns()
+{
+    ComparedRowSource::Columns c;
+    c.value = valueColumn;
+    c.earlier = earlierColumn;
+    c.orderOf.insert(QStringLiteral("DESC_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"));
+    return c;
+}
+
+QStringList keptColumns()
+{
+    return {QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("CODIGO_OBJETO_CUSTO")};
+}
+
 Layout of(Layout layout)
 {
     const qreal oldWidth = layout.printableWidth();

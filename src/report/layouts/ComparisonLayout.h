@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportengine/ComparedRowSource.h"
 #include "reportengine/Layout.h"
 
 #include <QString>
@@ -18,6 +19,12 @@ inline const QString earlierColumn = QStringLiteral("VALOR_ANTERIOR");
 inline const QString captionSlot = QStringLiteral("lblComparacao");
 
 Layout of(Layout layout);
+
+// How the report query's lines of the two periods meet: "VALOR" beside "VALOR_ANTERIOR", families
+// in the order of their codes, as the family query sorts them.
+ComparedRowSource::Columns columns();
+// What the other period's lines keep beyond what the layout prints: the codes a drill-down fixes.
+QStringList keptColumns();
 
 } // namespace ComparisonLayout
 

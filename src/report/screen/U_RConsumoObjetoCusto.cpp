@@ -743,8 +743,13 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
         Q_RelatorioBeforeOpen(Q_RelatorioComparacao);
         Q_RelatorioComparacao->open();
         earlier = report::ComparedRowSource::printedLines(report::QueryRowSource(Q_RelatorioComparacao),
-                                                          layout.report().layout());
+                                                          layout.report().layout(),
+                                                          report::ComparisonLayout::keptColumns());
         Q_RelatorioComparacao->close();
+        // The other month's pages in the cache would sit beside the period's: the peak stays that
+        // of one period.
+        if (db::Database *database = db::Database::byAlias(Alias))
+            database->releaseCacheMemory();
         layout.setCaption(report::ComparisonLayout::captionSlot, comparison.caption());
     }
     query->close();
@@ -757,13 +762,9 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
     layout.setQuery(query);
     query->open();
     if (compare) {
-        report::ComparedRowSource::Columns columns;
-        columns.value = QStringLiteral("VALOR");
-        columns.earlier = report::ComparisonLayout::earlierColumn;
-        // The family query sorts its families by code, and prints them by name.
-        columns.orderOf.insert(QStringLiteral("DESC_FAMILIA"), QStringLiteral("CODIGO_FAMILIA"));
         layout.setRowSource(std::make_shared<report::ComparedRowSource>(
-            std::make_shared<report::QueryRowSource>(query), std::move(earlier), layout.report().layout(), columns));
+            std::make_shared<report::QueryRowSource>(query), std::move(earlier), layout.report().layout(),
+            report::ComparisonLayout::columns()));
     }
     return {&layout, query};
 }
