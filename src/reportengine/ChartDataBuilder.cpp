@@ -1,5 +1,6 @@
 #include "ChartDataBuilder.h"
 
+#include "ComparedRowSource.h"
 #include "GroupBreaks.h"
 
 #include <algorithm>
@@ -75,8 +76,11 @@ ChartDataBuilder::Columns ChartDataBuilder::columnsFor(const Layout &layout)
     return c;
 }
 
-ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
+ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
 {
+    // Beside another period the charts still count the period's own rows, dated one by one.
+    const auto *compared = dynamic_cast<const ComparedRowSource *>(&source);
+    const RowSource &rows = compared ? compared->periodRows() : source;
     ChartData data;
     const Columns columns = columnsFor(layout);
     data.subject = columns.subject;

@@ -215,6 +215,16 @@ void ComparedRowSource::build(const Layout &layout, const Columns &columns)
     };
     flatten(root, flatten);
     m_entries.squeeze();
+    m_lineOfNow.fill(-1, m_now->rowCount());
+    for (int line = 0; line < m_entries.size(); ++line)
+        if (m_entries[line].now >= 0)
+            m_lineOfNow[m_entries[line].now] = line;
+}
+
+int ComparedRowSource::lineOfPeriodRow(int row) const
+{
+    const int own = m_nowMerged->lineOf(row);
+    return own < 0 ? -1 : m_lineOfNow.value(own, -1);
 }
 
 db::Variant ComparedRowSource::value(int line, int column) const

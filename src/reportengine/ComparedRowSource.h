@@ -45,6 +45,10 @@ public:
 
     // The period's own line a line stands for; -1 for a line of the other period only.
     int periodLine(int line) const { return m_entries.at(line).now; }
+    // The period's query rows (what its charts count, by the dates of the rows themselves).
+    const RowSource &periodRows() const { return m_nowMerged->source(); }
+    // The line that holds a row of the period's query; -1 when none does (a line netting to nothing).
+    int lineOfPeriodRow(int row) const;
 
 private:
     struct Entry
@@ -67,6 +71,7 @@ private:
     int m_average = -1;         // the average column, empty on such a line
     int m_valueEarlier = -1;    // the compared column in m_earlier
     QVector<Entry> m_entries;
+    QVector<int> m_lineOfNow; // per line of m_now, the line standing for it
 };
 
 } // namespace report

@@ -3,6 +3,8 @@
 #include "report/layouts/ComparisonLayout.h"
 #include "report/layouts/ReportLayoutSet.h"
 #include "reportengine/ChangeText.h"
+#include "reportengine/ChartBarPage.h"
+#include "reportengine/ChartDataBuilder.h"
 #include "reportengine/ComparedRowSource.h"
 #include "reportengine/MergedRowSource.h"
 #include "reportengine/TextMeasure.h"
@@ -253,4 +255,23 @@ TEST_F(Compared, TheWorkbooksChangeIsAFormulaASpreadsheetProgramRecomputes)
     }
     EXPECT_EQ(changes, (QStringList{"-25.0%", "-100.0%", "\u2013", "\u2013", "-72.2%", "-100.0%", "-100.0%",
                                     "-75.5%"}));
+}
+
+// The charts of a compared report count the period's own rows: the same bars as without it, each
+// leading to the page where its group starts.
+TEST_F(Compared, TheChartsShowThePeriodAsWithoutTheComparison)
+{
+    ReportLayout &plain = layouts.layout(QStringLiteral("ppReport_FM"));
+    plain.setRowSource(reportRows(february()));
+    plain.report().generate();
+    const BandReport &compared = produce(QStringLiteral("ppReport_FM"), february(), january());
+    const ChartData alone = ChartDataBuilder::build(plain.report().layout(), *plain.report().rowSource());
+    const ChartData beside = ChartDataBuilder::build(compared.layout(), *compared.rowSource());
+    ASSERT_EQ(beside.bars.size(), alone.bars.size());
+    EXPECT_DOUBLE_EQ(beside.total, alone.total);
+    for (int i = 0; i < alone.bars.size(); ++i) {
+        EXPECT_EQ(beside.bars[i].label, alone.bars[i].label);
+        EXPECT_DOUBLE_EQ(beside.bars[i].value, alone.bars[i].value);
+        EXPECT_EQ(chartBarPage(compared, beside.bars[i]), 0);
+    }
 }
