@@ -3,6 +3,8 @@
 #include "ComparedRowSource.h"
 #include "GroupBreaks.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -152,6 +154,23 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
     }
     data.groupCount = int(groups.size());
 
+    // Beside another period: each group's value there, from the lines that print it.
+    QVector<double> earlier;
+    if (compared) {
+        const int lineKey = compared->columnIndex(columns.key);
+        const int lineEarlier = compared->earlierColumn();
+        QHash<QString, double> byKey;
+        for (int line = 0; line < compared->rowCount(); ++line) {
+            const db::Variant key = lineKey >= 0 ? compared->value(line, lineKey) : db::Variant();
+            byKey[key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toString()] +=
+                compared->value(line, lineEarlier).toDouble();
+        }
+        for (const GroupSum &g : groups) {
+            const db::Variant key = keyColumn >= 0 ? rows.value(g.firstRow, keyColumn) : db::Variant();
+            earlier.append(byKey.value(key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toString()));
+        }
+    }
+
     // Largest first; equal values keep the report's order.
     QVector<int> order(groups.size());
     std::iota(order.begin(), order.end(), 0);
@@ -165,6 +184,8 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
         bar.value = g.value;
         bar.group = order[i];
         bar.firstRow = g.firstRow;
+        if (compared)
+            bar.earlier = earlier[order[i]];
         data.bars.append(bar);
     }
     if (shown < groups.size()) {
@@ -173,6 +194,11 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
         rest.label = othersLabel(rest.others);
         for (int i = shown; i < groups.size(); ++i)
             rest.value += groups[order[i]].value;
+        if (compared) {
+            rest.earlier = 0.0;
+            for (int i = shown; i < groups.size(); ++i)
+                *rest.earlier += earlier[order[i]];
+        }
         data.bars.append(rest);
     }
     double cumulative = 0;

@@ -45,6 +45,8 @@ public:
 
     // The period's own line a line stands for; -1 for a line of the other period only.
     int periodLine(int line) const { return m_entries.at(line).now; }
+    // The column of the other period's value (the last).
+    int earlierColumn() const { return int(m_columns.size()) - 1; }
     // The period's query rows (what its charts count, by the dates of the rows themselves).
     const RowSource &periodRows() const { return m_nowMerged->source(); }
     // The line that holds a row of the period's query; -1 when none does (a line netting to nothing).
