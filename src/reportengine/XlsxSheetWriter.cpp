@@ -1,5 +1,7 @@
 #include "XlsxSheetWriter.h"
 
+#include "ChangeText.h"
+
 #include "DisplayFormat.h"
 #include "SpreadsheetFormat.h"
 
@@ -208,10 +210,13 @@ void XlsxSheetWriter::detail(const RowSource &rows, int row)
                 check(worksheet_write_string(m_sheet, r, col, text.constData(), nullptr));
         }
     }
-    writeChanges(false);
+    writeChanges(false, [&](int c) {
+        const db::Variant v = m_columns[c].source < 0 ? db::Variant() : rows.value(row, m_columns[c].source);
+        return v.isNumber() ? v.toDouble() : 0.0;
+    });
 }
 
-void XlsxSheetWriter::writeChanges(bool bold)
+void XlsxSheetWriter::writeChanges(bool bold, const std::function<double(int column)> &valueOf)
 {
     // A formula of the row's own cells, so that it follows an edited value; "–" where there is no
     // base, as the pages print it.
@@ -224,7 +229,15 @@ void XlsxSheetWriter::writeChanges(bool bold)
                                     .arg(QLatin1String(now), QLatin1String(before));
         lxw_format *f = format(bold, QStringLiteral("0.0%"));
         format_set_align(f, LXW_ALIGN_RIGHT);
-        check(worksheet_write_formula(m_sheet, lxw_row_t(m_row), lxw_col_t(change.column), utf8(formula).constData(), f));
+        // The result the pages print is kept beside the formula, for readers that do not recompute.
+        const std::optional<double> ratio = ChangeText::ratio(valueOf(change.now), valueOf(change.before));
+        const QByteArray text = utf8(formula);
+        if (ratio)
+            check(worksheet_write_formula_num(m_sheet, lxw_row_t(m_row), lxw_col_t(change.column), text.constData(), f,
+                                              *ratio / 100.0));
+        else
+            check(worksheet_write_formula_str(m_sheet, lxw_row_t(m_row), lxw_col_t(change.column), text.constData(), f,
+                                              utf8(ChangeText::none()).constData()));
     }
 }
 
@@ -245,7 +258,7 @@ void XlsxSheetWriter::writeTotals(const QString &label, const ColumnTotals &tota
         lxw_format *f = format(true, SpreadsheetFormat::numberFormat(m_columns[c].format));
         check(worksheet_write_formula_num(m_sheet, r, lxw_col_t(c), formula.constData(), f, *totals[c]));
     }
-    writeChanges(true);
+    writeChanges(true, [&](int c) { return c < totals.size() && totals[c] ? *totals[c] : 0.0; });
 }
 
 void XlsxSheetWriter::groupFooter(int level, const QString &label, const ColumnTotals &totals)

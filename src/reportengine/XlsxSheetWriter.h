@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -38,7 +40,8 @@ public:
 private:
     bool startRow(int outlineLevel);
     void writeTotals(const QString &label, const ColumnTotals &totals, int firstRow, lxw_format *labelFormat);
-    void writeChanges(bool bold);
+    // `valueOf(column)`: the value the row holds in a column, for the cell's kept result.
+    void writeChanges(bool bold, const std::function<double(int column)> &valueOf);
     void check(int error);
     lxw_format *format(bool bold, const QString &numberFormat);
 
