@@ -10,6 +10,8 @@ configure_package_config_file(cmake/RConsumoObjetoCustoConfig.cmake.in
 # The exports are only added to within a major version.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
+file(RELATIVE_PATH TALVO_PC_PREFIX_FROM_PCDIR ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" TALVO_PC_PREFIX_FROM_PCDIR "${TALVO_PC_PREFIX_FROM_PCDIR}")
 configure_file(cmake/rconsumoobjetocusto.pc.in ${CMAKE_BINARY_DIR}/packaging/rconsumoobjetocusto.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfig.cmake
               ${CMAKE_BINARY_DIR}/packaging/RConsumoObjetoCustoConfigVersion.cmake
@@ -54,6 +56,8 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL ${talvo_components})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The demo host links the demo server's library, which lies in the plug-in's private folder.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 # The plug-in: Qt's own texts in Portuguese and the fonts that stand in for the layouts' Arial are
@@ -73,8 +77,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "rconsumoobjetocusto (= ${TALVO_DEB_VERSION})")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
   "relatório Consumo por Objeto de Custo - arquivos de integração
-O cabeçalho das funções C que o ERP chama no plug-in, e os arquivos de
-pkg-config e de CMake que dizem onde estão o cabeçalho e o plug-in.")
+O cabeçalho das funções C que o ERP chama no plug-in, o da biblioteca de
+sessões do banco de demonstração, e os arquivos de pkg-config e de CMake
+que dizem onde estão os cabeçalhos e as bibliotecas.")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "rconsumoobjetocusto (= ${TALVO_DEB_VERSION})")
@@ -83,6 +88,7 @@ set(CPACK_COMPONENT_DEMO_DESCRIPTION
   "relatório Consumo por Objeto de Custo - ERP de demonstração
 Um pequeno ERP que cria um banco de demonstração (--demo-db), abre a
 sessão de um usuário e carrega o plug-in instalado: o relatório numa
-janela, ou gravado em PDF, planilha e CSV.")
+janela, ou gravado em PDF, planilha e CSV. Traz também a biblioteca C
+que prepara a conexão de outro programa como sessão desse banco.")
 
 include(CPack)

@@ -1,9 +1,13 @@
 #include "HostSession.h"
 
-#include "hostdb/HostDatabase.h"
 #include "hostpg/PgExec.h"
 #include "hostpg/PgHostDatabase.h"
 
+#include <ServidorDemo.h>
+
+#include <QFile>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -11,38 +15,43 @@
 HostSession::HostSession(const QString &dir, const QString &login, int company, const QString &pgConnInfo)
     : m_dir(pgConnInfo.isEmpty() ? dir : QStringLiteral("PostgreSQL")), m_login(login), m_company(company)
 {
+    // The connection is opened as any host opens its own, and made a session of the ERP by the
+    // demo server's public entry points, as the README tells other hosts to do.
+    const QByteArray loginUtf8 = login.toUtf8();
     if (!pgConnInfo.isEmpty()) {
-        pg_conn *c = hostpg::openSession(pgConnInfo, login);
-        m_db = c;
-        try {
-            hostpg::exec(c, "SELECT talvo.pkg_talvo_set_empresa($1::NUMERIC)", {QByteArray::number(company)},
-                         QStringLiteral("Empresa da sessão"));
-        } catch (...) {
-            hostpg::closeSession(c);
-            throw;
+        pg_conn *c = hostpg::openConnection(pgConnInfo);
+        if (ServidorDemo_PreparaPg(c, loginUtf8.constData(), company) != 0) {
+            const std::string message = ServidorDemo_UltimoErro();
+            PQfinish(c);
+            throw std::runtime_error(message);
         }
+        m_db = c;
         return;
     }
-    sqlite3 *db = hostdb::openSession(dir, login);
-    m_db = db;
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"TALVO.PKG_TALVO.SET_EMPRESA\"(?)", -1, &s, nullptr);
-    sqlite3_bind_int(s, 1, company);
-    const int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) {
-        const std::string message = sqlite3_errmsg(db);
-        hostdb::closeSession(db);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw std::runtime_error("Não foi possível abrir a conexão.");
+    }
+    if (ServidorDemo_PreparaSqlite(db, QFile::encodeName(dir).constData(), loginUtf8.constData(), company) != 0) {
+        const std::string message = ServidorDemo_UltimoErro();
+        ServidorDemo_EncerraSqlite(db);
+        sqlite3_close_v2(db);
         throw std::runtime_error(message);
     }
+    m_db = db;
 }
 
 HostSession::~HostSession()
 {
-    if (m_db.postgres())
-        hostpg::closeSession(m_db.postgres());
-    else if (m_db.sqlite())
-        hostdb::closeSession(m_db.sqlite());
+    if (m_db.postgres()) {
+        ServidorDemo_EncerraPg(m_db.postgres());
+        PQfinish(m_db.postgres());
+    } else if (m_db.sqlite()) {
+        ServidorDemo_EncerraSqlite(m_db.sqlite());
+        sqlite3_close_v2(m_db.sqlite());
+    }
 }
 
 QList<QPair<QString, QString>> HostSession::parameterRows() const

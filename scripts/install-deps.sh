@@ -27,6 +27,8 @@ if [ "${1:-}" = "tests" ]; then
   packages+=(postgresql)
   # The packages' test reads the plug-in's symbol table and lints the packages.
   packages+=(binutils lintian)
+  # A host in Python (ctypes) probes the C contract from another language.
+  packages+=(python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -71,4 +71,24 @@ cmake -S "$root" -B "$root/integrador" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/nul
 cmake --build "$root/integrador" >/dev/null
 version=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$("$root/integrador/integrador")" = "$version" ] || fail "o plug-in não informa a versão $version"
+# The pkg-config file, relocated with the root, names the root's header and libraries; the README's
+# SQLite host, built with it alone, writes January's report through the unpacked demo server.
+pc="$root/usr/lib/$multiarch/pkgconfig"
+[ "$(PKG_CONFIG_PATH=$pc pkg-config --variable=plugin rconsumoobjetocusto)" -ef "$plugin" ] ||
+  fail "o pkg-config não é relocável"
+servidor=$(PKG_CONFIG_PATH=$pc pkg-config --variable=servidor rconsumoobjetocusto)
+[ -f "$servidor" ] || fail "falta a biblioteca do servidor de demonstração"
+awk '/<!-- host-sqlite.c -->/ { found = 1; next } found && /^```c$/ { inside = 1; next }
+     inside && /^```$/ { exit } inside { print }' README.md >"$root/host-sqlite.c"
+# shellcheck disable=SC2046
+cc -o "$root/host-sqlite" "$root/host-sqlite.c" $(PKG_CONFIG_PATH=$pc pkg-config --cflags rconsumoobjetocusto sqlite3) \
+  $(pkg-config --libs sqlite3) -ldl
+"$root/host-sqlite" "$plugin" "$servidor" "$root/demo-db" "$root/readme.pdf" | grep -qx 'status=0 ' ||
+  fail "o exemplo do README não gravou o relatório"
+# Installed-Size as dpkg counts it: each file in KiB rounded up, 1 for each link.
+for deb in build-pkg.movido-$$/*.deb; do
+  declared=$(dpkg-deb -f "$deb" Installed-Size)
+  counted=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { kib += int(($3 + 1023) / 1024) } $1 ~ /^l/ { kib += 1 } END { print kib }')
+  [ "$declared" = "$counted" ] || fail "Installed-Size de $(basename "$deb") é $declared, o conteúdo soma $counted"
+done
 echo "Pacotes verificados em $((SECONDS - started)) s."

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -114,6 +115,11 @@ void run(const char *name, const QString &dir, QDate from, QDate to, int runs)
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_chart_bench [--runs N] PASTA\n"
+                         "  PASTA    o banco de demonstração na escala 100 (bench-data/scale100)\n"
+                         "  --runs N quantas vezes cada gráfico é montado (7)\n"))
+        return 0;
     QGuiApplication app(argc, argv);
     int runs = 7;
     QString dir;

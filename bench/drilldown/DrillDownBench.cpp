@@ -38,6 +38,7 @@
 #include <optional>
 #include <tuple>
 #include <vector>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -222,6 +223,12 @@ void run(const QString &dir, int runs, int checkPages)
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_drilldown_bench [--runs N] [--check P] PASTA\n"
+                         "  PASTA     uma cópia do banco de demonstração na escala 100\n"
+                         "  --runs N  quantas vezes cada detalhamento é medido (5)\n"
+                         "  --check P confere os totais do detalhamento nas primeiras P páginas (0: não confere)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

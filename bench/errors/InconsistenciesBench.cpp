@@ -17,9 +17,14 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include "../BenchUsage.h"
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_errors_bench [QUANTIDADE]\n"
+                         "  QUANTIDADE inconsistências contábeis listadas pelo visualizador (20000)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);

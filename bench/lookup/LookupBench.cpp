@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ struct Figures
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_lookup_bench [--materiais N] [--vezes N]\n"
+                         "  --materiais N materiais na tabela pesquisada (100000)\n"
+                         "  --vezes N     quantas vezes cada pesquisa é medida (5)\n"))
+        return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -24,7 +24,7 @@ inline void drawPagesBare(const QVector<report::DisplayPage> &pages, const QSize
         return QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px);
     };
     QFont font(QStringLiteral("Arial"));
-    for (size_t p = 0; p < pages.size(); ++p) {
+    for (qsizetype p = 0; p < pages.size(); ++p) {
         if (p > 0)
             writer.newPage();
         for (const report::DisplayText &t : pages[p].texts) {

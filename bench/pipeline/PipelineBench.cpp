@@ -66,6 +66,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "../BenchUsage.h"
 
 extern char **environ;
 
@@ -643,6 +644,13 @@ int runParent(const QString &self, const QString &dir, int runs, bool year)
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_pipeline_bench [--runs N] [--year] [PASTA]\n"
+                         "  PASTA    o banco na escala 100 entre as execuções (ou PIPELINE_BENCH_DATA; por padrão\n"
+                         "           bench-data/scale100 ao lado da pasta bench da compilação; criado se vazio, em minutos)\n"
+                         "  --runs N quantas rodadas de cada cenário (3)\n"
+                         "  --year   acrescenta os relatórios do ano, resumo e analítico (só a memória)\n"))
+        return 0;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

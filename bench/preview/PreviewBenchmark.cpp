@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ public:
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: bench_preview [PÁGINAS]\n"
+                         "  PÁGINAS páginas do relatório sintético mostrado na visualização (1000)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);

@@ -31,6 +31,7 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -72,6 +73,14 @@ qint64 residentKiB()
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_queryread_bench [--runs N] [--scale N] [--only TEXTO] [--pragma \"ESQUEMA.nome = valor\"]... [PASTA]\n"
+                         "  PASTA      o banco de demonstração (criado nela na escala pedida se não existir; sem ela, numa pasta temporária)\n"
+                         "  --runs N   quantas vezes cada consulta é lida (3)\n"
+                         "  --scale N  escala do banco criado (100)\n"
+                         "  --only T   só os casos cujo nome contém T (\"month\", \"year\", \"detail\"...)\n"
+                         "  --pragma P um PRAGMA do SQLite aplicado antes das leituras (pode repetir)\n"))
+        return 0;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int scale = 100, runs = 3;

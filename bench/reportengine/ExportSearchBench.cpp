@@ -1,13 +1,16 @@
 // The spreadsheet export against the PDF export of the same report, and the preview's text search
-// over a thousand pages. Prints, per layout and row count, the time and the memory each export
+// over twelve thousand pages. Prints, per layout and row count, the time and the memory each export
 // takes above what the rows already hold (the workbook streams, so its share stays flat as the rows
-// grow), then the time to find the last occurrence of a text among all the pages.
-// Usage: talvo_export_search_bench [rows,rows...] [layout,layout...]
+// grow), then, per text new to the search, the time to its first occurrence from the first page and
+// to every occurrence among all the pages (the goal: within a second), and what reading the pages
+// themselves, without the text index kept while generating, would cost per page.
+// Usage: talvo_export_search_bench [rows,rows...] [layout,layout...] [pages]
 
 #include "BenchRows.h"
 
 #include "framework/preview/PreviewSearch.h"
 #include "report/layouts/ReportLayoutSet.h"
+#include "reportengine/PageTextIndex.h"
 #include "reportengine/PdfExporter.h"
 #include "reportengine/TextSearch.h"
 #include "reportengine/XlsxExporter.h"
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -49,6 +53,11 @@ Figure measure(const QString &file, Work work)
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_export_search_bench [LINHAS,LINHAS...] [LAYOUT,LAYOUT...]\n"
+                         "  LINHAS quantidades de linhas sintéticas exportadas (10000,50000,100000)\n"
+                         "  LAYOUT os layouts medidos (ppReport_FOM,ppReport_FAnalitico)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QGuiApplication app(argc, argv);
@@ -86,32 +95,58 @@ int main(int argc, char **argv)
         }
     }
 
-    // Search: enough rows of the summary layout for a thousand pages.
+    // Search: enough rows of the summary layout for the pages asked.
+    const int pagesWanted = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 12000;
     report::ReportLayoutSet layouts(services);
     report::ReportLayout &layout = layouts.layout("ppReport_FOM");
     int rowCount = 50000;
+    qint64 generateMs = 0;
     for (;;) {
         layout.setRowSource(bench::syntheticRows(rowCount));
+        QElapsedTimer timer;
+        timer.start();
         layout.report().generate();
-        if (layout.report().pageCount() >= 1000)
+        generateMs = timer.elapsed();
+        if (layout.report().pageCount() >= pagesWanted)
             break;
-        rowCount = rowCount * 1000 / std::max(1, layout.report().pageCount()) + 1000;
+        rowCount = int(qint64(rowCount) * pagesWanted / std::max(1, layout.report().pageCount())) + 1000;
     }
     const report::BandReport &pages = layout.report();
     qint64 texts = 0;
     for (int p = 0; p < pages.pageCount(); ++p)
         texts += pages.page(p)->texts.size();
-    std::printf("\nsearch over %d pages (%lld texts):\n", pages.pageCount(), texts);
+    std::printf("\nsearch over %d pages (%lld texts, generated in %lld ms with their index of %.1f MB):\n",
+                pages.pageCount(), texts, generateMs, pages.textIndex()->byteSize() / 1048576.0);
     const QString lastObject = QStringLiteral("objeto de custo %1").arg((rowCount - 1) / 250, 4, 10, QLatin1Char('0'));
     for (const QString &needle : {lastObject, QStringLiteral("material de consumo"), QStringLiteral("inexistente")}) {
         preview::PreviewSearch search;
         search.setPages(&pages);
         QElapsedTimer timer;
         timer.start();
-        const auto last = search.previous(needle, 0); // a new text going back from page 1: every page searched
+        // As the preview does it: a few pages at a time, the first occurrence shown when found.
+        search.start(needle, 1, 0);
+        qint64 firstMs = -1;
+        int firstPage = 0;
+        while (search.isRunning())
+            if (const auto found = search.advance(16)) {
+                firstMs = timer.elapsed();
+                firstPage = found->page + 1;
+            }
         const qint64 ms = timer.elapsed();
-        std::printf("  \"%s\": %d occurrences, last on page %d, %lld ms\n", qPrintable(needle), search.count(),
-                    last ? last->page + 1 : 0, ms);
+        std::printf("  \"%s\": %d occurrences, first on page %d after %lld ms, all in %lld ms\n", qPrintable(needle),
+                    search.count(), firstPage, firstMs, ms);
+    }
+    // Without the index each page is laid out again to be read.
+    {
+        const int sample = std::min(200, pages.pageCount());
+        QElapsedTimer timer;
+        timer.start();
+        int read = 0;
+        for (int p = 0; p < sample; ++p)
+            read += int(pages.page(pages.pageCount() - 1 - p)->texts.size() > 0);
+        const double perPage = double(timer.elapsed()) / std::max(1, read);
+        std::printf("  reading pages instead: %.2f ms a page, %.1f s for all %d\n", perPage,
+                    perPage * pages.pageCount() / 1000.0, pages.pageCount());
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "../BenchUsage.h"
 
 using bench::cpuMs;
 using bench::peakMemory;
@@ -23,6 +24,12 @@ using bench::syntheticRows;
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_reportengine_bench [LINHAS] [PASTA] [LAYOUT,LAYOUT...]\n"
+                         "  LINHAS  linhas sintéticas paginadas (50000)\n"
+                         "  PASTA   onde os PDFs ficam (sem ela, numa pasta temporária apagada ao fim)\n"
+                         "  LAYOUT  os layouts medidos (ppReport_FOM,ppReport_FAnalitico,ppReport_OAnalitico,ppReport_OM)\n"))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QGuiApplication app(argc, argv);

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <optional>
+#include "../BenchUsage.h"
 
 namespace {
 
@@ -98,6 +99,13 @@ double rawSeconds(sqlite3 *db, db::Database &database, const db::Query &bound, i
 
 int main(int argc, char **argv)
 {
+    if (benchAnswersHelp(argc, argv,
+                         "Uso: talvo_reportqueries_bench [--plan] [--gates] [--scale N] [PASTA]\n"
+                         "  PASTA     o banco de demonstração (criado nela se não existir; sem ela, numa pasta temporária)\n"
+                         "  --plan    mostra o plano de cada consulta\n"
+                         "  --gates   só as medidas com meta\n"
+                         "  --scale N escala do banco criado (100)\n"))
+        return 0;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool plan = args.removeAll(QStringLiteral("--plan")) > 0;

@@ -29,6 +29,12 @@ QVariant InconsistenciaTableModel::data(const QModelIndex &index, int role) cons
     if (field < 0)
         return {};
     const db::Variant value = m_query->value(index.row(), field);
+    if (role == Qt::ToolTipRole && !m_columns[index.column()].wholeField.isEmpty()) {
+        const int whole = m_query->fieldIndex(m_columns[index.column()].wholeField);
+        const QString text = (whole >= 0 ? m_query->value(index.row(), whole) : value).toString();
+        // As rich text a tooltip wraps its lines instead of running off the screen.
+        return text.isEmpty() ? QVariant() : QVariant(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

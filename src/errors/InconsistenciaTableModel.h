@@ -20,6 +20,8 @@ public:
     {
         QString caption;
         QString field;
+        // The field whose whole text the cell's tooltip shows, when the grid's field is a cut of it.
+        QString wholeField = {};
     };
 
     InconsistenciaTableModel(db::Query *query, QList<Column> columns, QObject *parent = nullptr);

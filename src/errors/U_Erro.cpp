@@ -174,7 +174,7 @@ void TF_Erro::Translate(QObject *, const std::exception_ptr &failure) noexcept
             return;
         }
         if (message.contains(QLatin1String("CTB_ONLINE"))) {
-            processAccountingInconsistencies();
+            processAccountingInconsistencies(message);
             return;
         }
         sMensagemTecnica = message;
@@ -199,7 +199,7 @@ QString TF_Erro::translated(const QString &message, const QString &sqlState)
     return withoutCarriageReturns(serverErrorText(message, sqlState));
 }
 
-void TF_Erro::processAccountingInconsistencies()
+void TF_Erro::processAccountingInconsistencies(const QString &message)
 {
     runBlock(RecordingBlock);
 
@@ -209,6 +209,7 @@ void TF_Erro::processAccountingInconsistencies()
         F_ProcessarContabilizacaoInconsistencia = viewer;
         if (LibraryApplication *application = LibraryApplication::instance())
             application->adopt(viewer);
+        viewer->setRefusal(message);
         viewer->Q_Inconsistencia->close();
         viewer->Q_Inconsistencia->open();
         if (!viewer->Q_Inconsistencia->isEmpty())

@@ -60,7 +60,7 @@ protected:
 
 private:
     QString translated(const QString &message, const QString &sqlState);
-    void processAccountingInconsistencies();
+    void processAccountingInconsistencies(const QString &message);
     void showMessage();
 
     QPoint m_dragFrom; // where the body was grabbed, from the window's corner

@@ -32,7 +32,7 @@ const QList<InconsistenciaTableModel::Column> &gridColumns()
         {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
         {QStringLiteral("Espécie"), QStringLiteral("ESPECIE")},
         {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO")},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO")},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO_ERRO")},
     };
     return columns;
 }
@@ -141,6 +141,18 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerCount(int rows)
 void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 {
     cxGrid1Footer->setText(footerCount(Q_Inconsistencia->recordCount()));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::setRefusal(const QString &serverMessage)
+{
+    // "ORA-20310: CTB_ONLINE - Contabilização on-line: há lançamentos pendentes do objeto de
+    // custo 52 - …": what follows the marker, on its first line, is the server's own reason.
+    QString reason = serverMessage.section(QLatin1String("CTB_ONLINE"), 1).section(u'\n', 0, 0).trimmed();
+    if (reason.startsWith(u'-'))
+        reason = reason.mid(1).trimmed();
+    if (reason.isEmpty())
+        return;
+    lblAviso->setText(QStringLiteral("O relatório não foi emitido. ") + reason);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()

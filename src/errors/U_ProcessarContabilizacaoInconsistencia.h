@@ -47,6 +47,9 @@ public:
 
     // "Total:1.234": the number of rows with the locale's thousands separator.
     static QString footerCount(int rows);
+    // Names what the server refused (its "CTB_ONLINE" message, e.g. the cost object with entries
+    // pending) beside "O relatório não foi emitido".
+    void setRefusal(const QString &serverMessage);
 
 protected:
     void FormCreate();

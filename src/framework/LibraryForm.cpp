@@ -67,6 +67,9 @@ void LibraryForm::showEvent(QShowEvent *event)
         return;
     if (m_fixedBorder)
         setFixedSize(size());
+    // A clerk who opens a screen must see where typing goes: Qt draws the focus frame of lists and
+    // buttons only after a key has moved the focus.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (m_formShowDone) { // already run by ShowModal
         m_formShowDone = false;
         return;

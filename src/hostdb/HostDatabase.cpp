@@ -133,11 +133,15 @@ sqlite3 *openMemoryConnection()
         sqlite3_close_v2(db);
         throw HostDbError(QStringLiteral("Não foi possível abrir a conexão: %1").arg(message));
     }
+    return db;
+}
+
+void configureConnection(sqlite3 *db)
+{
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     // The server compares LIKE patterns with regard to case, as Oracle does.
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    return db;
 }
 
 QString normalizedLogin(const QString &login)
@@ -239,14 +243,21 @@ sqlite3 *openSession(const QString &dir, const QString &login)
     checkFolder(dir);
     sqlite3 *db = openMemoryConnection();
     try {
-        attachAll(db, dir);
-        registerRoutines(db, normalizedLogin(login));
-        SessionRegistry::enter(db, SessionContext::find(db)->sessionId());
+        prepareSession(db, dir, login);
     } catch (...) {
         closeSession(db);
         throw;
     }
     return db;
+}
+
+void prepareSession(sqlite3 *db, const QString &dir, const QString &login)
+{
+    checkFolder(dir);
+    configureConnection(db);
+    attachAll(db, dir);
+    registerRoutines(db, normalizedLogin(login));
+    SessionRegistry::enter(db, SessionContext::find(db)->sessionId());
 }
 
 sqlite3 *login(const QString &dir, const QString &user, const QString &password)
@@ -284,7 +295,7 @@ void setRolePassword(sqlite3 *db, const QString &role, const QString &password)
     storeHash(db, "R", role.trimmed().toUpper(), password);
 }
 
-void closeSession(sqlite3 *db)
+void endSession(sqlite3 *db)
 {
     if (!db)
         return;
@@ -294,6 +305,13 @@ void closeSession(sqlite3 *db)
         // as the session, as they would in temporary tables.
         SessionRegistry::leave(db, context->sessionId());
     }
+}
+
+void closeSession(sqlite3 *db)
+{
+    if (!db)
+        return;
+    endSession(db);
     sqlite3_close_v2(db);
 }
 

@@ -31,6 +31,12 @@ void createSchema(const QString &dir);
 // naming the missing folder or schema file; never creates anything. Close with closeSession.
 sqlite3 *openSession(const QString &dir, const QString &login);
 
+// The same on a connection the caller opened (any file, or ":memory:"): busy wait, schemas attached,
+// server routines registered, the session entered. Before closing it, the caller calls endSession.
+void prepareSession(sqlite3 *db, const QString &dir, const QString &login);
+// Finalizes the server routines' statements and drops the session's rows; the caller closes.
+void endSession(sqlite3 *db);
+
 // The library's own login: checks the login and password against the stored salted hash first.
 sqlite3 *login(const QString &dir, const QString &user, const QString &password);
 

@@ -68,7 +68,8 @@ bool looksLikeDateText(sqlite3_value *v)
     return sqlite3_value_bytes(v) >= 10 && text[4] == '-' && text[7] == '-';
 }
 
-// TRUNC(date) → midnight of that day; TRUNC(number [, places]) → truncated toward zero.
+// TRUNC(date) → midnight of that day, TRUNC(date, 'MM') → of the first of its month;
+// TRUNC(number [, places]) → truncated toward zero.
 void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -78,6 +79,9 @@ void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (looksLikeDateText(argv[0])) {
         const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         QByteArray day(text, 10);
+        if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT
+            && QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))).toUpper() == "MM")
+            day.replace(8, 2, "01");
         day += " 00:00:00";
         sqlite3_result_text(ctx, day.constData(), int(day.size()), SQLITE_TRANSIENT);
         return;

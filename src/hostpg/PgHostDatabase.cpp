@@ -69,10 +69,26 @@ void createSchema(const QString &conninfo)
     PQfinish(c);
 }
 
+pg_conn *openConnection(const QString &conninfo)
+{
+    return connect(conninfo);
+}
+
 pg_conn *openSession(const QString &conninfo, const QString &login)
 {
     pg_conn *c = connect(conninfo);
     try {
+        prepareSession(c, login);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    return c;
+}
+
+void prepareSession(pg_conn *c, const QString &login)
+{
+    {
         exec(c,
              "SELECT set_config('talvo.usuario', $1, false), set_config('datestyle', 'ISO, DMY', false),"
              " set_config('client_min_messages', 'warning', false)",
@@ -94,11 +110,7 @@ pg_conn *openSession(const QString &conninfo, const QString &login)
                    "GRANT ALL ON pg_temp.inconsistencia_pendente TO PUBLIC;"
                    "GRANT ALL ON SEQUENCE pg_temp.inconsistencia_pendente_ordem_seq TO PUBLIC",
                    QStringLiteral("Sessão"));
-    } catch (...) {
-        PQfinish(c);
-        throw;
     }
-    return c;
 }
 
 pg_conn *login(const QString &conninfo, const QString &user, const QString &password)
@@ -122,15 +134,20 @@ pg_conn *login(const QString &conninfo, const QString &user, const QString &pass
     return c;
 }
 
+void endSession(pg_conn *connection)
+{
+    if (!connection || PQstatus(connection) != CONNECTION_OK)
+        return;
+    for (const char *table : kSessionTables) {
+        PgResult r(PQexec(connection, (QByteArray("DELETE FROM ") + table + " WHERE sessao = pg_backend_pid()").constData()));
+    }
+}
+
 void closeSession(pg_conn *connection)
 {
     if (!connection)
         return;
-    if (PQstatus(connection) == CONNECTION_OK) {
-        for (const char *table : kSessionTables) {
-            PgResult r(PQexec(connection, (QByteArray("DELETE FROM ") + table + " WHERE sessao = pg_backend_pid()").constData()));
-        }
-    }
+    endSession(connection);
     PQfinish(connection);
 }
 

@@ -18,6 +18,16 @@ void createSchema(const QString &conninfo);
 // case is what USER reports. Drops rows left by sessions that no longer exist. Close with closeSession.
 pg_conn *openSession(const QString &conninfo, const QString &login);
 
+// A plain connection, as any host opens one (UTF8 client encoding), with no session steps; a failure
+// throws with the server's message, the conninfo's secrets left out.
+pg_conn *openConnection(const QString &conninfo);
+
+// The same session steps on a connection the caller opened; its other settings stay as the caller made them.
+// Before closing it, the caller calls endSession.
+void prepareSession(pg_conn *connection, const QString &login);
+// Drops the session's rows; the connection stays open.
+void endSession(pg_conn *connection);
+
 // The library's own login: the login's password is checked against its stored hash first.
 pg_conn *login(const QString &conninfo, const QString &user, const QString &password);
 

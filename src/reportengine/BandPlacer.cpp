@@ -120,9 +120,10 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             text = item.text;
             break;
         case LayoutItem::Kind::Slot:
-            text = CaptionFit::fit(m_context.captions.value(item.name, item.text),
-                                   m_layout.printableWidth() - item.box.left(), item.font, item.listSeparator,
-                                   m_measure);
+            text = m_context.captions.value(item.name, item.text);
+            if (!m_wholeTexts)
+                text = CaptionFit::fit(text, m_layout.printableWidth() - item.box.left(), item.font,
+                                       item.listSeparator, m_measure);
             break;
         case LayoutItem::Kind::Field:
             if (item.wordWrap) {
@@ -156,7 +157,7 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             DisplayText{rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
         const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total
                           || item.kind == LayoutItem::Kind::Change;
-        if (data && m_measure.widthMm(text, item.font) > rect.width()) {
+        if (data && !m_wholeTexts && m_measure.widthMm(text, item.font) > rect.width()) {
             if (NumberFit::readsAsNumber(text)) {
                 const auto [roomLeft, roomRight] = roomBeside(band, item);
                 NumberFit::fit(placed, m_measure, roomLeft, roomRight);

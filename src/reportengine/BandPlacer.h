@@ -27,6 +27,9 @@ public:
     void place(const LayoutBand &band, BandRef ref, qreal topMm, int row, int totalsLevel, DisplayPage &page);
     // The band's height for the row: its design height, or more when a word-wrapped field needs it.
     qreal height(const LayoutBand &band, int row);
+    // Texts as they are, not cut to their box or the page with "…": for what is not a page (the
+    // workbook's cells).
+    void setWholeTexts(bool whole) { m_wholeTexts = whole; }
 
 private:
     QString fieldText(const LayoutItem &item, int row);
@@ -46,6 +49,7 @@ private:
     QHash<const LayoutItem *, int> m_columns;
     QHash<const LayoutItem *, int> m_againstColumns;
     QHash<const LayoutItem *, QPair<qreal, qreal>> m_room;
+    bool m_wholeTexts = false;
 };
 
 } // namespace report

@@ -47,6 +47,7 @@ void BandReport::forgetPages()
     m_map = PageMap{};
     m_map.pageSizeMm = m_layout.pageSizeMm;
     m_cache.clear();
+    m_textIndex.clear();
     m_placedPage = -1;
     m_placed.clear();
 }
@@ -114,9 +115,11 @@ bool BandReport::generate(const PageProgress &progress)
     // Each page finished by the pass goes to the cache, so that whoever is told of it during the
     // pass (the preview showing the first page, a progress step) reads it without a second layout.
     const auto keep = [this](int index, DisplayPage &&page) {
+        m_textIndex.addPage(index, page);
         m_cache.insert(index, std::make_shared<const DisplayPage>(std::move(page)));
     };
     m_generated = paginator.run(m_map, keep, progress);
+    m_textIndex.finish();
     return m_generated;
 }
 

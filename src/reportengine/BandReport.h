@@ -8,6 +8,7 @@
 #include "PageDisplayList.h"
 #include "PageMap.h"
 #include "PageSource.h"
+#include "PageTextIndex.h"
 #include "Paginator.h"
 #include "ReportContext.h"
 #include "ReportWalkVisitor.h"
@@ -64,6 +65,8 @@ public:
 
     std::shared_ptr<const DisplayPage> page(int pageIndex) const override;
     const QVector<GroupMark> &groupMarks() const override { return m_map.groupMarks; }
+    // Every generated page's texts, kept as they are laid out (the pages themselves are not).
+    const PageTextIndex *textIndex() const override { return &m_textIndex; }
     // What a point on page `pageIndex` (millimetres from its corner) falls on: a body band with the
     // key values of its row or group; none in the margins, between bands, on the page header and
     // footer. The page is laid out again for it (the bands of the last page asked are kept), so
@@ -102,6 +105,7 @@ private:
     // Lays pages out again; kept between pages, as its measures and column lookups serve them all.
     mutable std::unique_ptr<Paginator> m_relayout;
     mutable PageCache m_cache;
+    PageTextIndex m_textIndex;
     // The bands of the page last pointed at.
     mutable int m_placedPage = -1;
     mutable QVector<PlacedBand> m_placed;

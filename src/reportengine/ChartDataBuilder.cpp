@@ -13,8 +13,11 @@ namespace report {
 
 namespace {
 
-// Every layout totals the movements' value and dates them by entry; the period is the run's.
+// Every layout totals the movements' value; the period is the run's. A movement counts in the
+// month of its own date, the one the period is tested on (the entry date is that of the stock
+// ledger, which a movement may lack or have in another month); rows without it, by entry date.
 const QString valueColumn = QStringLiteral("VALOR");
+const QString monthColumn = QStringLiteral("MES_MOVIMENTO");
 const QString dateColumn = QStringLiteral("DATA_ENTRADA");
 const QString periodStartColumn = QStringLiteral("P_DATA_INICIAL");
 const QString periodEndColumn = QStringLiteral("P_DATA_FINAL");
@@ -89,7 +92,8 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
     const int keyColumn = rows.columnIndex(columns.key);
     const int labelColumn = rows.columnIndex(columns.label);
     const int value = rows.columnIndex(valueColumn);
-    const int date = rows.columnIndex(dateColumn);
+    const int month = rows.columnIndex(monthColumn);
+    const int date = month >= 0 ? month : rows.columnIndex(dateColumn);
     const int rowCount = rows.rowCount();
     if (rowCount == 0 || value < 0)
         return data;

@@ -2,6 +2,7 @@
 
 #include "CaptionFit.h"
 #include "ChartPalette.h"
+#include "DecimalRound.h"
 
 #include <QLocale>
 
@@ -65,7 +66,7 @@ double niceStep(double span, int count)
 
 QString ChartLayout::currency(double value)
 {
-    const QString digits = ptBr().toString(std::abs(value), 'f', 2);
+    const QString digits = ptBr().toString(std::abs(DecimalRound::round(value, 2)), 'f', 2);
     return (value < 0 && digits != QLatin1String("0,00") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + digits;
 }
 
@@ -110,7 +111,7 @@ void ChartLayout::place(const ChartData &data, const QRectF &areaMm, DisplayPage
     // The bars take up to half the height, no more than their full-size rows need; the months the rest.
     const qreal half = (areaMm.height() - 2 * gapMm) / 2;
     const qreal barsNeed = lineHeight(font(9, true)) + gapMm / 2 + data.bars.size() * 7.0
-                           + 2 * lineHeight(font(6)) + gapMm;
+                           + 3 * lineHeight(font(6)) + gapMm;
     const qreal barsH = std::min(half, barsNeed);
     placeBars(data, QRectF(areaMm.left(), areaMm.top(), areaMm.width(), barsH), page, hits);
     const qreal monthsTop = areaMm.top() + barsH + 2 * gapMm;
@@ -125,12 +126,14 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
     if (n == 0 || area.width() <= 0)
         return;
 
-    // The legend of the line and the share scale below the bars take a line each.
+    // The line's share scale above the bars, the bars' value scale below them and the line's legend
+    // take a line each.
     const FontStyle small = font(6);
     const qreal smallH = lineHeight(small);
-    const qreal rowsH = area.height() - 2 * smallH - gapMm;
+    const qreal rowsH = area.height() - 3 * smallH - gapMm;
     if (rowsH <= 0)
         return;
+    area.setTop(area.top() + smallH);
     const qreal rowH = std::min(7.0, rowsH / n);
     // The labels' size follows the rows' height, down to 4 pt; below that the rows carry no labels.
     const qreal points = std::min(7.0, rowH / (mmPerPoint * 1.25));
@@ -164,6 +167,7 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
     const qreal barRight = area.right() - valueW - (valueW > 0 ? gapMm : 0);
     const qreal barW = std::max(0.0, barRight - barLeft);
 
+    // The bars' own value scale, in round steps: a bar ends at its value, whatever share it is.
     double low = 0;
     double high = 0;
     bool beside = false;
@@ -172,8 +176,13 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
         high = std::max({high, bar.value, bar.earlier.value_or(0.0)});
         beside = beside || bar.earlier.has_value();
     }
-    const double span = high - low > 0 ? high - low : 1;
-    const auto xOf = [&](double v) { return barLeft + (v - low) / span * barW; };
+    const double step = niceStep(high - low > 0 ? high - low : 1, 4);
+    const double scaleLow = std::floor(low / step) * step;
+    const double scaleHigh = std::max(scaleLow + step, std::ceil(high / step) * step);
+    const auto xOf = [&](double v) { return barLeft + (v - scaleLow) / (scaleHigh - scaleLow) * barW; };
+    for (double v = scaleLow + step; v < scaleHigh + step / 2; v += step)
+        page.shapes.append(gridLine(QPointF(xOf(v), area.top()), QPointF(xOf(v), area.top() + n * rowH),
+                                    ChartPalette::grid(), 0.25));
 
     DisplayShape pareto;
     pareto.kind = DisplayShape::Kind::Polyline;
@@ -213,19 +222,29 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
     page.shapes.append(gridLine(QPointF(xOf(0), area.top()), QPointF(xOf(0), area.top() + n * rowH), Qt::black, 0.5));
     page.shapes.append(pareto);
 
-    // The share scale of the line, under the bars: 0%, 50% and 100% where they fit apart.
+    // A scale's labels centred on their ticks, kept inside the bars' span, each clear of the one before.
+    const auto scaleLabels = [&](const QVector<QPair<qreal, QString>> &ticks, qreal top) {
+        QRectF lastLabel;
+        for (const auto &[x, text] : ticks) {
+            const qreal w = m_measure.widthMm(text, small);
+            const QRectF r(std::clamp(x - w / 2, barLeft, std::max(barLeft, barRight - w)), top, w, smallH);
+            if (!lastLabel.isNull() && r.left() < lastLabel.right() + 1)
+                continue;
+            addText(page, r, text, small, Qt::AlignLeft);
+            lastLabel = r;
+        }
+    };
+    // The line's own scale above the bars: 0%, 50% and 100%.
+    QVector<QPair<qreal, QString>> shareTicks;
+    for (double share : {0.0, 0.5, 1.0})
+        shareTicks.append({barLeft + share * barW, percent(share).replace(QStringLiteral(",0"), QString())});
+    scaleLabels(shareTicks, area.top() - smallH);
+    // The bars' value scale below them.
     const qreal scaleTop = area.top() + n * rowH + gapMm / 2;
-    QRectF lastLabel;
-    for (double share : {0.0, 0.5, 1.0}) {
-        const QString text = percent(share).replace(QStringLiteral(",0"), QString());
-        const qreal w = m_measure.widthMm(text, small);
-        const qreal x = barLeft + share * barW;
-        const QRectF r(std::clamp(x - w / 2, barLeft, std::max(barLeft, barRight - w)), scaleTop, w, smallH);
-        if (!lastLabel.isNull() && r.left() < lastLabel.right() + 1)
-            continue;
-        addText(page, r, text, small, Qt::AlignLeft);
-        lastLabel = r;
-    }
+    QVector<QPair<qreal, QString>> valueTicks;
+    for (double v = scaleLow; v < scaleHigh + step / 2; v += step)
+        valueTicks.append({xOf(v), ptBr().toString(std::abs(v) < step / 2 ? 0.0 : v, 'f', 0)});
+    scaleLabels(valueTicks, scaleTop);
     // The line's legend: a stretch of the line, then its caption.
     const qreal legendTop = scaleTop + smallH;
     const qreal sample = std::min(6.0, area.width() / 4);
@@ -233,8 +252,9 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
                                 QPointF(area.left() + sample, legendTop + smallH / 2), ChartPalette::pareto(), 1));
     page.shapes.last().dashed = true;
     addText(page, QRectF(area.left() + sample + 1, legendTop, area.width() - sample - 1, smallH),
-            beside ? QStringLiteral("Participação acumulada (escala de 0% a 100%); barra clara: período de comparação")
-                   : QStringLiteral("Participação acumulada (escala de 0% a 100%)"),
+            beside ? QStringLiteral("Participação acumulada (escala de 0% a 100% acima das barras); barra clara: "
+                                    "período de comparação")
+                   : QStringLiteral("Participação acumulada (escala de 0% a 100% acima das barras)"),
             small, Qt::AlignLeft);
 }
 

@@ -1,5 +1,7 @@
 #include "DisplayFormat.h"
 
+#include "DecimalRound.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -94,6 +96,8 @@ QString DisplayFormat::formatNumber(double value, const QString &pattern, const 
     const QStringList sections = pattern.split(u';');
     const NumberSection positive = parseSection(sections.value(0));
     const int decimals = positive.decimals;
+    // Rounded once, on the decimal value, so the digits printed are the ones a person would write.
+    value = DecimalRound::round(value, decimals);
 
     // A value that rounds to zero prints as zero: a net total of -0.001 must not read "-0,00".
     const QString rounded = QString::number(std::abs(value), 'f', decimals);

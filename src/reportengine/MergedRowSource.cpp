@@ -1,5 +1,6 @@
 #include "MergedRowSource.h"
 
+#include "DecimalRound.h"
 #include "GroupBreaks.h"
 
 #include <algorithm>
@@ -19,13 +20,8 @@ constexpr int sumDecimals = 10;
 
 bool isZero(double sum) { return std::isnan(sum) || sum == 0.0; }
 
-double rounded(double value, int decimals)
-{
-    if (decimals < 0)
-        return value;
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale; // halves away from zero, as the database's ROUND
-}
+// Halves away from zero on the decimal value, as the database's ROUND and as the pages print.
+double rounded(double value, int decimals) { return DecimalRound::round(value, decimals); }
 
 } // namespace
 

@@ -75,6 +75,8 @@ ReportWalk::ReportWalk(const Layout &layout, const RowSource &rows, ReportContex
       m_totals(layout, rows),
       m_placer(layout, rows, context, m_totals)
 {
+    // Cells carry the whole text; only a page cuts.
+    m_placer.setWholeTexts(true);
     // Built once: the placer remembers items by address.
     for (const LayoutItem &item : layout.pageHeader.items) {
         if (isCaption(item) || item.kind == LayoutItem::Kind::Field)

@@ -1,5 +1,7 @@
 #include "TextSearch.h"
 
+#include "PageScan.h"
+
 #include <QFont>
 #include <QRawFont>
 
@@ -26,21 +28,9 @@ QVector<TextMatch> TextSearch::findAll(const PageAccess &pages, const QString &n
     QVector<TextMatch> out;
     if (needle.isEmpty())
         return out;
-    const int pageCount = pages.pageCount();
-    for (int p = 0; p < pageCount; ++p) {
-        const std::shared_ptr<const DisplayPage> page = pages.page(p);
-        if (!page)
-            continue;
-        const QVector<DisplayText> &texts = page->texts;
-        for (int t = 0; t < texts.size(); ++t) {
-            const QString &text = texts[t].text;
-            if (text.size() < needle.size())
-                continue;
-            for (qsizetype at = text.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
-                 at = text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
-                out.append({p, t, int(at), int(needle.size())});
-        }
-    }
+    const PageScan scan(pages, needle);
+    for (int p = 0, count = pages.pageCount(); p < count; ++p)
+        out += scan.page(p);
     return out;
 }
 

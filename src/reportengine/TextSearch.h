@@ -1,21 +1,13 @@
 #pragma once
 
 #include "PageAccess.h"
+#include "TextMatch.h"
 
 #include <QRectF>
 #include <QString>
 #include <QVector>
 
 namespace report {
-
-// One place where a searched text occurs: a stretch of one display text.
-struct TextMatch
-{
-    int page = 0; // from 0
-    int text = 0; // index into the page's texts
-    int start = 0;
-    int length = 0;
-};
 
 // Finds a text in the pages' texts as laid out, without painting anything: the preview's search.
 // Letter case is ignored; each display text is searched on its own (a match never spans two).

@@ -73,6 +73,10 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     format_set_num_format(money, "\"R$\" #,##0.00;-\"R$\" #,##0.00");
     lxw_format *share = workbook_add_format(workbook);
     format_set_num_format(share, "0.0%");
+    // Printed on one A4 page across: tables and charts side by side.
+    worksheet_set_paper(sheet, 9);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 1);
     worksheet_set_column(sheet, 0, 0, 45, nullptr);
     // Beside another period the value table has a column of its values too.
     const bool beside = std::any_of(data.bars.cbegin(), data.bars.cend(), [](const ChartBar &b) { return b.earlier.has_value(); });

@@ -64,6 +64,7 @@ bool XlsxExporter::exportToFile(BandReport &report, const QString &fileName, con
         return failWith(errorMessage, cannotWrite(fileName));
 
     XlsxSheetWriter writer(workbook.handle);
+    writer.setDocumentTitle(report.documentName());
     const bool walked = report.walk(writer, progress);
     QString sheetError;
     const bool built = walked && writer.finish(&sheetError)

@@ -119,7 +119,7 @@ void XlsxSheetWriter::begin(const ReportWalkHead &head)
         return;
     }
     lxw_doc_properties properties{};
-    properties.title = m_title.data();
+    properties.title = m_documentTitle.isEmpty() ? m_title.data() : m_documentTitle.data();
     check(workbook_set_properties(m_workbook, &properties));
     worksheet_outline_settings(m_sheet, LXW_TRUE, LXW_TRUE, LXW_FALSE, LXW_FALSE);
 
@@ -135,6 +135,8 @@ void XlsxSheetWriter::begin(const ReportWalkHead &head)
         const ExportColumn &column = m_columns[c];
         const double width = std::max(columnWidth(column), c == 0 ? double(captionWidth) : 0.0);
         check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
+        m_widths.append(width);
+        m_longestTexts.append(0);
         // Dates print with a date pattern or, without one, as the short date.
         const bool datePattern = DisplayFormat::isDatePattern(column.format);
         m_dateFormats.append(format(false, SpreadsheetFormat::dateFormat(datePattern ? column.format : QString())));
@@ -205,7 +207,9 @@ void XlsxSheetWriter::detail(const RowSource &rows, int row)
                                 : m_detailFormats[c];
             check(worksheet_write_number(m_sheet, r, col, v.toDouble(), f));
         } else {
-            const QByteArray text = utf8(v.toString());
+            const QString value = v.toString();
+            m_longestTexts[c] = std::max(m_longestTexts[c], int(value.size()));
+            const QByteArray text = utf8(value);
             if (!text.isEmpty())
                 check(worksheet_write_string(m_sheet, r, col, text.constData(), nullptr));
         }
@@ -280,6 +284,14 @@ void XlsxSheetWriter::summary(const QString &label, const ColumnTotals &totals)
 
 bool XlsxSheetWriter::finish(QString *errorMessage)
 {
+    // A text column as wide as its longest text (up to a limit), so that neither screen nor paper
+    // cuts a user's login or an account's name where the next cell starts.
+    constexpr double widestText = 60;
+    for (int c = 0; m_sheet && m_error == LXW_NO_ERROR && c < m_longestTexts.size(); ++c) {
+        const double needed = std::min(widestText, m_longestTexts[c] * 1.1 + 2);
+        if (needed > m_widths[c])
+            check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), needed, nullptr));
+    }
     if (m_sheet && m_error == LXW_NO_ERROR && !m_columns.isEmpty())
         check(worksheet_autofilter(m_sheet, lxw_row_t(m_headingRow), 0, lxw_row_t(std::max(m_row, m_headingRow)),
                                    lxw_col_t(m_columns.size() - 1)));

@@ -34,6 +34,9 @@ public:
     // (`errorMessage` says why).
     bool finish(QString *errorMessage);
 
+    // The workbook's document title ("Consumo por Objeto de Custo 01/2026"); without one, the report's.
+    void setDocumentTitle(const QString &title) { m_documentTitle = title.toUtf8(); }
+
     // A worksheet name from a title: at most 31 characters, none of []:*?/\, cut at a word.
     static QString sheetName(const QString &title);
 
@@ -55,6 +58,8 @@ private:
     QVector<Change> m_changes; // the change columns and the two columns each measures
     QVector<lxw_format *> m_detailFormats;
     QVector<lxw_format *> m_dateFormats;
+    QVector<double> m_widths;       // per column, as set
+    QVector<int> m_longestTexts;    // per column, the longest text of a detail line, in characters
     QHash<QString, lxw_format *> m_formats;
     int m_groupCount = 0;
     int m_row = -1;          // the row being written
@@ -62,6 +67,7 @@ private:
     QVector<int> m_groupFirstRow; // per level: the first row inside the open group
     int m_error = 0;
     QByteArray m_title;
+    QByteArray m_documentTitle;
 };
 
 } // namespace report

@@ -4,9 +4,11 @@
 
 #include "dataaccess/ConnectionLost.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+
+#include <pthread.h>
 
 namespace ExportGuard {
 
@@ -14,12 +16,35 @@ namespace {
 // Plain storage: the load step runs before, and the unload step after, the library's C++ statics.
 char g_lastError[4096];
 char g_loadFailure[4096];
+
+bool g_threadKept = false;
+pthread_t g_loadingThread;
+// A refusal for a call from another thread: kept apart, so that the loading thread's message (and
+// the run it may be in the middle of) is never touched from outside.
+thread_local char t_otherThreadError[512];
+
+const char kWrongThread[] =
+    "A biblioteca só pode ser chamada na thread que a carregou (a thread da interface do programa); "
+    "esta chamada veio de outra thread e foi recusada.";
+
+// A message too long for its buffer is cut before the character that does not fit, never inside
+// one: the host reads the text as UTF-8.
+void copyWhole(char *to, std::size_t size, const char *from)
+{
+    std::size_t n = std::strlen(from);
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(from[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
 } // namespace
 
 void keepError(const char *message)
 {
-    std::strncpy(g_lastError, message, sizeof g_lastError - 1);
-    g_lastError[sizeof g_lastError - 1] = '\0';
+    copyWhole(g_lastError, sizeof g_lastError, message);
 }
 
 const char *lastError()
@@ -45,8 +70,31 @@ int runStep(const std::function<void()> &step)
     return plugin::Failed;
 }
 
+void keepLoadingThread()
+{
+    g_loadingThread = pthread_self();
+    g_threadKept = true;
+}
+
+bool onLoadingThread()
+{
+    if (!g_threadKept || pthread_equal(g_loadingThread, pthread_self()))
+        return true;
+    copyWhole(t_otherThreadError, sizeof t_otherThreadError, kWrongThread);
+    return false;
+}
+
+const char *lastErrorOfThisThread()
+{
+    if (!g_threadKept || pthread_equal(g_loadingThread, pthread_self()))
+        return g_lastError;
+    return t_otherThreadError;
+}
+
 int runExport(const std::function<void()> &step)
 {
+    if (!onLoadingThread())
+        return plugin::Failed;
     if (g_loadFailure[0] != '\0') {
         keepError(g_loadFailure);
         return plugin::Failed;
@@ -56,7 +104,8 @@ int runExport(const std::function<void()> &step)
 
 void keepAsLoadFailure()
 {
-    std::snprintf(g_loadFailure, sizeof g_loadFailure, "A biblioteca não pôde ser carregada: %s", g_lastError);
+    const std::string failure = std::string("A biblioteca não pôde ser carregada: ") + g_lastError;
+    copyWhole(g_loadFailure, sizeof g_loadFailure, failure.c_str());
     keepError(g_loadFailure);
 }
 

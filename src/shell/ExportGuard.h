@@ -20,4 +20,14 @@ const char *lastError();
 // For tests that play a failed load and a fresh one in one process.
 void forgetLoadFailure();
 
+// The library is single-threaded: the thread that loaded it (the host's user-interface thread) is
+// the only one whose calls run. Without a recorded thread (the library linked into a test) every
+// thread is accepted.
+void keepLoadingThread();
+// False, with the refusal kept for this thread's LibUltimoErro, when called from another thread.
+bool onLoadingThread();
+// The message the calling thread reads: another thread never sees, nor overwrites, the loading
+// thread's.
+const char *lastErrorOfThisThread();
+
 } // namespace ExportGuard

@@ -9,6 +9,7 @@
 #include "framework/LibraryApplication.h"
 #include "framework/OkMessage.h"
 #include "framework/ScreenPermission.h"
+#include "framework/WindowCascade.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -17,6 +18,8 @@
 #include "report/screen/U_RConsumoObjetoCusto.h"
 #include "shared/U_TALVO.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -119,6 +122,15 @@ void dbSync(db::Connection hostConnection)
     db::Database *database = DataModule_Library->Database1;
     database->close();
     database->adoptHandle(hostConnection);
+    // A PostgreSQL session that names no user of the system (a setting the host makes, unlike a
+    // SQLite session, whose routines carry their login) would give reports that every permission
+    // check leaves empty, and say nothing: refused, and the handle dropped, so nothing runs on it.
+    if (hostConnection.postgres() && GetUsuario().trimmed().isEmpty()) {
+        database->close();
+        throw std::runtime_error(
+            "A sessão do PostgreSQL não informa o usuário do sistema: antes de DBSyncPg, a sessão deve "
+            "definir talvo.usuario com o login do usuário (set_config('talvo.usuario', login, false)).");
+    }
     const QString parametros = LeParametrosSessao();
     // The parameter list can change only while the connection is closed.
     database->close();
@@ -154,6 +166,13 @@ void exFRConsumoObjetoCusto(std::uintptr_t modal)
         FailureCapture capture;
         screen->show();
         capture.rethrowIfFailed();
+        // A second screen of the same report opens beside the first rather than hiding it.
+        QList<QRect> others;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != screen && w->isVisible() && qobject_cast<TF_RConsumoObjetoCusto *>(w))
+                others << w->frameGeometry();
+        const QRect available = screen->screen() ? screen->screen()->availableGeometry() : QRect();
+        screen->move(cascadedPosition(screen->frameGeometry(), others, available));
         destroyOnReturn.release(); // the application object destroys it at unload
         return;
     }

@@ -3,13 +3,53 @@
 /* The C interface the host loads by name, and the only names the library exports.
  *
  * The library is a plug-in: a host opens it by path with dlopen(), never links against it, and
- * looks its functions up with dlsym() under the names below (the C++ constants in plugin::, or the
- * same strings from C). Every export returns 0 on success and a non-zero status when it failed; the
- * failure's message is then available from LibUltimoErro until the next call. Hosts that ignore
- * the results are unaffected. Nothing else ever leaves an export.
+ * looks its functions up with dlsym() under the names below (the strings, or the C++ constants in
+ * plugin::). Installed, the plug-in lies in LIBDIR/rconsumoobjetocusto/; pkg-config (variable
+ * "plugin") and the CMake package RConsumoObjetoCusto (variable RConsumoObjetoCusto_PLUGIN) give
+ * its full path.
  *
- * Installed, the plug-in lies in LIBDIR/rconsumoobjetocusto/; pkg-config (variable "plugin") and
- * the CMake package RConsumoObjetoCusto (variable RConsumoObjetoCusto_PLUGIN) give its full path. */
+ * Status. Every export returns TALVO_OK (0) on success, TALVO_FAILED (1) when it failed and
+ * TALVO_REFUSED (2) when the report run's own validations refused the filters (files export only).
+ * Nothing else ever leaves an export: no exception, no signal, no exit.
+ *
+ * Messages. After a status other than TALVO_OK, LibUltimoErro() returns the message: UTF-8,
+ * Portuguese, never null. The text belongs to the library and stays valid, unchanged, until the
+ * calling thread's next call of DBSync, DBSyncPg, Ex_F_RConsumoObjetoCusto,
+ * Ex_RConsumoObjetoCustoArquivo(s) or LibExit, each of which resets it (to "" on success); copy it
+ * to keep it. LibVersao, LibCancela and LibUltimoErro itself leave it alone.
+ *
+ * Texts and paths are UTF-8; a file name or filter text that is not valid UTF-8 is refused
+ * (TALVO_FAILED), never written under another name.
+ *
+ * One thread. Every export runs on the thread that loaded the library (the host's user-interface
+ * thread). A call from any other thread returns TALVO_FAILED at once, changes nothing and leaves its
+ * message for that thread's LibUltimoErro. Only LibCancela (a flag, safe in a signal handler),
+ * LibVersao and LibUltimoErro may be called from anywhere.
+ *
+ * Order. dlopen; write the session rows and call DBSync or DBSyncPg; call the screen or the files
+ * export as often as needed; LibExit once, after the last screen is closed; dlclose. The library
+ * makes its own Qt application when the host runs none; a Qt host creates its QApplication before
+ * dlopen and destroys it only after dlclose.
+ *
+ * The connection. DBSync takes the host's open SQLite connection (sqlite3*, from the system's
+ * libsqlite3), DBSyncPg its open libpq connection (PGconn*). The library works in the host's
+ * session, never closes the handle, and needs it open until LibExit or the next DBSync/DBSyncPg. A
+ * null, closed or wrong-kind handle is refused with a message where cheap checks can tell; any
+ * other pointer is the host's fault and may crash. The session must name the ERP's user (on
+ * PostgreSQL the setting talvo.usuario; a session without it is refused) and its current company.
+ *
+ * Connection state the library touches, all during its own statements only:
+ *  - SQLite: while a statement that can be cancelled runs (every statement of the files export, the
+ *    screen's report and searches), the library sets its own progress handler and removes it after;
+ *    SQLite cannot hand a handler back, so a host's own progress handler is gone after such a call
+ *    and the host sets it again. A busy timeout the host set is kept (it is honoured, then set back);
+ *    a host's own busy handler is left untouched.
+ *  - PostgreSQL: the report's query sets two planner costs (random_page_cost, cpu_operator_cost)
+ *    for its statements and puts the session's values back after them; the connection's
+ *    client_encoding is the host's again after every call.
+ *  - Both: the marked rows of talvo.talvo_session are deleted by DBSync, the report stages its cost
+ *    objects in TALVO.CLAUSULA_IN; the library issues no COMMIT or ROLLBACK of its own.
+ */
 
 #include <stdint.h>
 #ifdef __cplusplus
@@ -17,25 +57,49 @@
 extern "C" {
 #endif
 
+/* Status codes. */
+#define TALVO_OK 0
+#define TALVO_FAILED 1
+#define TALVO_REFUSED 2
+
+/* The modal flag of Ex_F_RConsumoObjetoCusto: only its lowest byte counts. Non-zero there (for
+ * instance TALVO_MODAL) shows the screen modally: the call runs its own event loop and returns when
+ * the user closes it. Zero there shows it and returns at once; the screen then lives on the host's
+ * Qt event loop, which the host must run (QApplication::exec or its own loop) for it to respond. */
+#define TALVO_MODAL 0x01u
+#define TALVO_MODAL_MASK 0xFFu
+
 /* DBSync hands over the host's SQLite connection (a sqlite3*); DBSyncPg its PostgreSQL connection
- * (a libpq PGconn*). Either way the library works on the host's session and never closes the
- * handle: dropping it (LibExit, a later DBSync) leaves it to the host. */
+ * (a libpq PGconn*). The first and third arguments are ignored (pass 0). */
 typedef int (*DBSyncFn)(uintptr_t unused1, uintptr_t connectionHandle, uintptr_t unused3);
 typedef int (*ExFRConsumoObjetoCustoFn)(uintptr_t unused, uintptr_t modal);
 typedef int (*LibExitFn)(void);
 typedef const char *(*LibUltimoErroFn)(void);
 /* The report written to files without showing the screen. `filtros` holds UTF-8 "name=value"
- * lines (see report::ReportBatchFilters); `csvFile` may be null or empty. Returns Refused when a
- * validation of the report run refused the filters: LibUltimoErro then holds that validation's
- * message alone. */
+ * lines ("\n" between them); a filter not given keeps the screen's default:
+ *   empresa=CODE            company (0 or absent: every company)
+ *   data-inicial=dd/mm/aaaa  data-final=dd/mm/aaaa    the period (today by default)
+ *   familia=CODE  grupo=CODE  material=CODE  almoxarifado=CODE   (0: all)
+ *   objeto-custo=CODE        one line per cost object of the list (repeat the line)
+ *   objetos-filhos=N|S       with the child cost objects
+ *   agrupamento=familia|objeto
+ *   exibir-nivel=0|1  exibir-materiais=0|1  detalhes=0|1 (1: the document-level analysis)
+ *   estoque=0|1  ad-materiais=0|1  ad-servico=0|1        the kinds of items
+ *   valor=medio|ultima       unit values: average cost or last purchase
+ *   grafico=N|S              the charts (a last page of the PDF, a sheet of the workbook)
+ * An unknown name or a value a filter cannot take fails with a message naming it. `csvFile` may be
+ * null or empty. Returns TALVO_REFUSED when a validation of the report run refused the filters:
+ * LibUltimoErro then holds that validation's message alone. Each file appears whole or not at all,
+ * and an earlier file of the same name stays as it was when the run fails or is cancelled. */
 typedef int (*ExRConsumoObjetoCustoArquivoFn)(const char *filtros, const char *pdfFile, const char *csvFile);
 /* The same with a workbook of the chosen layout (groups, subtotals, grand total) as well or
  * instead: `pdfFile` or `xlsxFile` may be null or empty, not both. */
 typedef int (*ExRConsumoObjetoCustoArquivosFn)(const char *filtros, const char *pdfFile, const char *csvFile,
                                                const char *xlsxFile);
-/* Asks the report being written to files to stop: its running statement is interrupted and the
- * call returns Failed ("Relatório cancelado.") without leaving a file. Only stores a flag, so a
- * signal handler may call it; it always returns 0. */
+/* Asks the report being written to files to stop, at whatever stage it is (query, pages, PDF,
+ * workbook, CSV; only the workbook's final compression runs to its end first): the call returns
+ * TALVO_FAILED ("Relatório cancelado.") without leaving a file.
+ * Only stores a flag, so a signal handler or another thread may call it; it always returns 0. */
 typedef int (*LibCancelaFn)(void);
 /* The library's version, "MAJOR.MINOR.PATCH"; callable at any time, even after a failed load. */
 typedef const char *(*LibVersaoFn)(void);
@@ -44,9 +108,9 @@ typedef const char *(*LibVersaoFn)(void);
 }
 
 namespace plugin {
-constexpr int Ok = 0;
-constexpr int Failed = 1;
-constexpr int Refused = 2;
+constexpr int Ok = TALVO_OK;
+constexpr int Failed = TALVO_FAILED;
+constexpr int Refused = TALVO_REFUSED;
 constexpr const char *DBSyncName = "DBSync";
 constexpr const char *DBSyncPgName = "DBSyncPg";
 constexpr const char *ExFRConsumoObjetoCustoName = "Ex_F_RConsumoObjetoCusto";

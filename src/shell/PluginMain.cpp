@@ -4,11 +4,16 @@
 #include "PluginExports.h"
 
 #include "ExportGuard.h"
+#include "HostHandleCheck.h"
 
 #include "report/screen/BatchCancel.h"
 
+#include <QString>
+
 #include <atomic>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -29,6 +34,7 @@ void markProcessExit()
 __attribute__((constructor)) void loadStep()
 {
     std::atexit(markProcessExit);
+    ExportGuard::keepLoadingThread();
     if (ExportGuard::runStep([] { LibraryMain::load(); }) != plugin::Ok)
         ExportGuard::keepAsLoadFailure();
 }
@@ -40,16 +46,38 @@ __attribute__((destructor)) void unloadStep()
     ExportGuard::runStep([] { LibraryMain::unload(); });
 }
 
+// Texts and paths arrive as UTF-8. Bytes that are not would be read with replacement characters,
+// and a file written under a name the host never gave: refused instead.
+QString utf8Argument(const char *text, const char *what)
+{
+    if (!text)
+        return {};
+    const QByteArray bytes(text);
+    QString decoded = QString::fromUtf8(bytes);
+    if (decoded.toUtf8() != bytes)
+        throw std::runtime_error(std::string(what) + " não é um texto UTF-8 válido; a biblioteca recebe "
+                                                     "textos e caminhos de arquivo em UTF-8.");
+    return decoded;
+}
+
 } // namespace
 
 TALVO_EXPORT int DBSync(std::uintptr_t, std::uintptr_t connectionHandle, std::uintptr_t)
 {
-    return ExportGuard::runExport([&] { LibraryMain::dbSync(reinterpret_cast<sqlite3 *>(connectionHandle)); });
+    return ExportGuard::runExport([&] {
+        auto *handle = reinterpret_cast<sqlite3 *>(connectionHandle);
+        HostHandleCheck::requireSqlite(handle);
+        LibraryMain::dbSync(handle);
+    });
 }
 
 TALVO_EXPORT int DBSyncPg(std::uintptr_t, std::uintptr_t connectionHandle, std::uintptr_t)
 {
-    return ExportGuard::runExport([&] { LibraryMain::dbSync(reinterpret_cast<pg_conn *>(connectionHandle)); });
+    return ExportGuard::runExport([&] {
+        auto *handle = reinterpret_cast<pg_conn *>(connectionHandle);
+        HostHandleCheck::requirePostgres(handle);
+        LibraryMain::dbSync(handle);
+    });
 }
 
 TALVO_EXPORT int Ex_F_RConsumoObjetoCusto(std::uintptr_t, std::uintptr_t modal)
@@ -62,10 +90,12 @@ TALVO_EXPORT int Ex_RConsumoObjetoCustoArquivos(const char *filtros, const char 
 {
     QString refusal;
     const int status = ExportGuard::runExport([&] {
-        refusal = LibraryMain::exRConsumoObjetoCustoArquivo(QString::fromUtf8(filtros ? filtros : ""),
-                                                             QString::fromUtf8(pdfFile ? pdfFile : ""),
-                                                             QString::fromUtf8(csvFile ? csvFile : ""),
-                                                             QString::fromUtf8(xlsxFile ? xlsxFile : ""));
+        // One after the other, so that the first text at fault is the one named.
+        const QString filters = utf8Argument(filtros, "O texto dos filtros");
+        const QString pdf = utf8Argument(pdfFile, "O nome do arquivo PDF");
+        const QString csv = utf8Argument(csvFile, "O nome do arquivo CSV");
+        const QString xlsx = utf8Argument(xlsxFile, "O nome da planilha");
+        refusal = LibraryMain::exRConsumoObjetoCustoArquivo(filters, pdf, csv, xlsx);
     });
     if (status != plugin::Ok || refusal.isEmpty())
         return status;
@@ -85,7 +115,7 @@ TALVO_EXPORT int LibExit()
 
 TALVO_EXPORT const char *LibUltimoErro()
 {
-    return ExportGuard::lastError();
+    return ExportGuard::lastErrorOfThisThread();
 }
 
 // The version the build was given; a constant, so it needs no guard and works after a failed load.

@@ -1,6 +1,7 @@
 #include "ErrorsFixture.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -17,6 +18,7 @@ struct AccountingPathTest : ErrorsFixture
     // What came up modally, in order: "viewer" (with its rows) or "erro" (with its memo).
     QStringList modals;
     QPointer<QWidget> lastViewer;
+    QString notice; // the viewer's line above its list
     ModalHandler watcher;
 
     AccountingPathTest()
@@ -28,6 +30,7 @@ struct AccountingPathTest : ErrorsFixture
                 modals << QStringLiteral("viewer %1 %2 | %3 | %4")
                               .arg(viewer->cxGrid1->model()->rowCount())
                               .arg(viewer->cxGrid1Footer->text(), viewer->sEmpresaContabil, viewer->sPeriodoContabil);
+                notice = viewer->lblAviso->text();
                 // Esc closes the viewer as "&Sair" does (the offscreen platform leaves a window
                 // shown after another one inactive: the user's click gives it the keyboard).
                 viewer->activateWindow();
@@ -61,6 +64,8 @@ TEST_F(AccountingPathTest, RecordsShowsReleasesAndClearsInTheServersOrder)
     EXPECT_EQ(statements, (QStringList{statement::recording, statement::inconsistencies, statement::nomeEmpresa(3),
                                        statement::inconsistencies, statement::clearing}));
     EXPECT_EQ(modals, QStringList{QStringLiteral("viewer 2 Total:2 | CONSTRUTORA LITORAL SUL LTDA | 08/01/2026 a 14/01/2026")});
+    // The server's reason is named, not only that the report was not issued.
+    EXPECT_EQ(notice, QStringLiteral("O relatório não foi emitido. Contabilização on-line: lançamentos pendentes."));
     // The viewer is released once pending events are handled; the server's state is cleared.
     EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
     flushDeferredDeletes();

@@ -83,6 +83,9 @@ TEST_F(ViewerTest, GridShowsSixCentredColumnsTheShortDescriptionAndTheCount)
     ASSERT_GE(longRow, 0);
     EXPECT_EQ(model->index(longRow, 1).data().toString(), QStringLiteral("08/01/2026"));
     EXPECT_EQ(model->index(longRow, 5).data().toString(), longDescription.left(250));
+    // Its tooltip has the whole description, as rich text so that it wraps.
+    EXPECT_EQ(model->index(longRow, 5).data(Qt::ToolTipRole).toString(),
+              "<p>" + longDescription.toHtmlEscaped() + "</p>");
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("01/01/2026"));
     EXPECT_EQ(viewer.cxGrid1Footer->text(), QStringLiteral("Total:1.234"));
 

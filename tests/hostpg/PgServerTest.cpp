@@ -324,13 +324,13 @@ TEST_F(PgServer, ReceiptChangesMoveTheAverageCostAndLastValueAsThePlainDefinitio
         " ';' ORDER BY m, e, w, d) FROM %1").arg(grid).toUtf8();
     const char *steps[] = {
         // The item comes first: its note's arrival makes it a receipt.
-        "INSERT INTO talvo_mat.item_entrada (sequencial_nota_entrada, sequencial_item, codigo_material,"
-        " codigo_almoxarifado, quantidade, valor_unitario) VALUES (5, 1, 10, 2, 4, 7.5);"
-        " INSERT INTO talvo_mat.nota_entrada (sequencial_nota_entrada, data_entrada, codigo_empresa)"
-        " VALUES (5, '2026-01-03', 2)",
+        ("INSERT INTO talvo_mat.item_entrada (sequencial_nota_entrada, sequencial_item, codigo_material,"
+         " codigo_almoxarifado, quantidade, valor_unitario) VALUES (5, 1, 10, 2, 4, 7.5);"
+         " INSERT INTO talvo_mat.nota_entrada (sequencial_nota_entrada, data_entrada, codigo_empresa)"
+         " VALUES (5, '2026-01-03', 2)"),
         "UPDATE talvo_mat.item_entrada SET quantidade = 10, valor_unitario = 3.25 WHERE sequencial_nota_entrada = 5",
-        "UPDATE talvo_mat.nota_entrada SET data_entrada = '2026-01-15', codigo_empresa = 1"
-        " WHERE sequencial_nota_entrada = 5",
+        ("UPDATE talvo_mat.nota_entrada SET data_entrada = '2026-01-15', codigo_empresa = 1"
+         " WHERE sequencial_nota_entrada = 5"),
         "UPDATE talvo_mat.item_entrada SET codigo_material = 20 WHERE sequencial_nota_entrada = 5",
         "DELETE FROM talvo_mat.item_entrada WHERE sequencial_nota_entrada = 5",
         "DELETE FROM talvo_mat.nota_entrada WHERE sequencial_nota_entrada = 2",

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -234,6 +235,17 @@ TEST(PreviewStopped, PagesGeneratedStayReadableAndTheExportSaysWhatItWrites)
     form.B_Exporta->click();
     EXPECT_EQ(offered, (QStringList{"Documento PDF - só as 3 páginas geradas (*.pdf)",
                                     "Planilha do Excel - o relatório inteiro (*.xlsx)"}));
+
+    // The status line says the same of the file written.
+    QTemporaryDir folder;
+    for (const char *suffix : {"pdf", "xlsx"}) {
+        const QString file = folder.filePath(QStringLiteral("parcial.%1").arg(QLatin1String(suffix)));
+        form.reportExport().setFileStep([&](const QStringList &, QString *, const QString &, QWidget *) { return file; });
+        form.B_Exporta->click();
+        const QString scope = QLatin1String(suffix) == u"pdf" ? "só as 3 páginas geradas" : "o relatório inteiro";
+        EXPECT_EQ(form.L_Status->text(),
+                  QStringLiteral("Relatório exportado para %1 (%2)").arg(QDir::toNativeSeparators(file), scope));
+    }
 }
 
 // The page box takes and shows the report's largest page number whole.
@@ -256,4 +268,21 @@ TEST(PreviewPageBox, TakesAndShowsFourDigitPages)
     form.SpeedButton6->click();
     form.SpeedButton3->setFocus(); // the page box shows its formatted number without the focus
     EXPECT_EQ(form.NumEdit1->formattedText(), "2.885");
+}
+
+// The demo host's screen is 1024x768: the whole strip of buttons fits it, and a group whose
+// header sits low on its page still comes to the top of the view when chosen in the outline.
+TEST_F(PreviewAids, FitsA1024ScreenAndBringsALowHeaderToTheTop)
+{
+    EXPECT_LE(form.minimumSizeHint().width(), 1024);
+    EXPECT_LE(form.ToolBar1->minimumSizeHint().width(), 1024);
+
+    const qreal lowMm = 270; // near the foot of an A4 page
+    form.Outline1GroupChosen(2, lowMm);
+    const QRect page = form.ppViewer1->pageRect();
+    const int header = page.top() + qRound(lowMm * page.height() / 297.0);
+    EXPECT_NEAR(header, 6, 2) << "the header at the top of the view, a little room above it";
+    form.ppViewer1->nextPage(); // another page is read from its top, without the extra room
+    EXPECT_EQ(form.ppViewer1->verticalScrollBar()->value(), 0);
+    EXPECT_LT(form.ppViewer1->verticalScrollBar()->maximum(), page.height());
 }

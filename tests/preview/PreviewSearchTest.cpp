@@ -89,3 +89,37 @@ TEST(PreviewSearch, StartsFromThePageOnView)
     EXPECT_EQ(search.status(), "Ocorrência 3 de 3");
     EXPECT_EQ(search.previous("cabo", 4)->page, 2);
 }
+
+// A new text is searched a few pages at a time from the page on view: the first occurrence comes
+// out once, as soon as its page is read, the status counts the pages, and a stop drops the text.
+TEST(PreviewSearch, SearchesAFewPagesAtATimeAndStops)
+{
+    report::PageDisplayList pages;
+    for (int p = 0; p < 5; ++p) {
+        report::DisplayPage &page = pages.pages.emplace_back();
+        page.texts.append(textBox(p % 2 == 0 ? QStringLiteral("Cabo %1").arg(p) : QStringLiteral("Fio")));
+    }
+    const report::DisplayListPages access(pages); // "cabo" on pages 0, 2 and 4
+    preview::PreviewSearch search;
+    search.setPages(&access);
+    search.start("cabo", 1, 3);
+    EXPECT_TRUE(search.isSearching("cabo"));
+    EXPECT_FALSE(search.advance(1)); // page 4 of the report: "Fio"
+    EXPECT_EQ(search.status(), "Localizando \"cabo\": página 1 de 5");
+    const auto first = search.advance(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->page, 4);
+    EXPECT_EQ(search.status(), "Localizando \"cabo\": página 2 de 5, 1 ocorrência até agora");
+    EXPECT_FALSE(search.advance(0)) << "the first occurrence comes out once";
+    EXPECT_FALSE(search.isRunning());
+    EXPECT_EQ(search.status(), "Ocorrência 3 de 3");
+    EXPECT_EQ(search.next("cabo", 4)->page, 0); // steps on from the occurrence shown
+
+    search.start("cabo", -1, 1);
+    EXPECT_FALSE(search.advance(1)); // page 2 of the report: "Fio"
+    search.stop();
+    EXPECT_FALSE(search.isRunning());
+    EXPECT_EQ(search.status(), "Busca de \"cabo\" interrompida após 1 de 5 páginas");
+    EXPECT_EQ(search.previous("cabo", 1)->page, 0); // the same text again searches anew
+    EXPECT_EQ(search.status(), "Ocorrência 1 de 3");
+}

@@ -104,7 +104,7 @@ TEST_F(BatchMode, WritesThePdfAndTheQueryRowsAsCsv)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], data.columnsOf("Q_Relatorio").join(';'));
     EXPECT_EQ(lines[1].toStdString(), ";;;10;10 - Elétricos;1 - Administração;100;Cabo;UN;2;60;30;"
-                        "01/01/2026 00:00:00;31/01/2026 00:00:00;;10/01/2026 00:00:00");
+                        "01/01/2026 00:00:00;31/01/2026 00:00:00;;10/01/2026 00:00:00;01/01/2026 00:00:00");
 }
 
 TEST_F(BatchMode, WritesTheWorkbookAloneOrBesideThePdf)

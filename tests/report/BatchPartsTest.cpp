@@ -1,6 +1,10 @@
+#include "framework/preview/ExportFileName.h"
 #include "report/screen/ReportBatchFilters.h"
 #include "report/screen/ReportCaptions.h"
 #include "report/screen/ReportCsvWriter.h"
+#include "report/screen/ReportExportFormats.h"
+#include "report/layouts/ReportLayoutSet.h"
+#include "reportqueries/ReportFixture.h"
 #include "reportengine/VectorRowSource.h"
 #include "support/TempDir.h"
 
@@ -11,6 +15,24 @@
 #include <stdexcept>
 
 namespace {
+
+// The kinds the preview offers say what each writes of a report stopped on page 2.063: the PDF only
+// the pages generated, the workbook and the CSV the whole report.
+TEST(ExportKinds, EachKindSaysWhatItWritesOfAStoppedReport)
+{
+    ReportFixture data;
+    report::ReportLayoutSet layouts{report::LayoutServices{}};
+    const QVector<preview::ExportFormat> formats =
+        report::reportExportFormats(layouts.layout(QStringLiteral("ppReport_FOM")), data.query());
+    QStringList offered;
+    for (const preview::ExportFormat &f : formats)
+        offered << preview::exportFilterText(f, 2063);
+    EXPECT_EQ(offered, (QStringList{"Planilha do Excel - o relatório inteiro (*.xlsx)",
+                                    "Documento PDF - só as 2.063 páginas geradas (*.pdf)",
+                                    "Linhas da consulta em CSV - o relatório inteiro (*.csv)"}));
+    for (const preview::ExportFormat &f : formats)
+        EXPECT_EQ(preview::exportFilterText(f, 0), f.filter);
+}
 
 TEST(ItemKindCaption, NamesTheKindsChecked)
 {
@@ -32,14 +54,19 @@ TEST(DocumentName, NamesTheReportAndItsPeriod)
         const char *name;
     };
     const Case cases[] = {
-        {{2026, 1, 1}, {2026, 1, 31}, "Consumo por Objeto de Custo 01-2026"},
-        {{2024, 2, 1}, {2024, 2, 29}, "Consumo por Objeto de Custo 02-2024"},
-        {{2026, 1, 1}, {2026, 1, 30}, "Consumo por Objeto de Custo 01-01-2026 a 30-01-2026"},
-        {{2026, 1, 1}, {2026, 3, 31}, "Consumo por Objeto de Custo 01-01-2026 a 31-03-2026"},
-        {{2026, 1, 10}, {2026, 1, 10}, "Consumo por Objeto de Custo 10-01-2026"},
+        {{2026, 1, 1}, {2026, 1, 31}, "Consumo por Objeto de Custo 01/2026"},
+        {{2024, 2, 1}, {2024, 2, 29}, "Consumo por Objeto de Custo 02/2024"},
+        {{2026, 1, 1}, {2026, 1, 30}, "Consumo por Objeto de Custo 01/01/2026 a 30/01/2026"},
+        {{2026, 1, 1}, {2026, 3, 31}, "Consumo por Objeto de Custo 01/01/2026 a 31/03/2026"},
+        {{2026, 1, 10}, {2026, 1, 10}, "Consumo por Objeto de Custo 10/01/2026"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(nomeDocumento(c.inicial, c.final), QString::fromUtf8(c.name));
+    // The analytic report says so; the file offered for it has dashes where the title has slashes.
+    const QString analitico = nomeDocumento({2026, 1, 5}, {2026, 1, 20}, true);
+    EXPECT_EQ(analitico, "Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026");
+    EXPECT_EQ(preview::ExportFileName::baseName(analitico),
+              "Consumo por Objeto de Custo - Analítico 05-01-2026 a 20-01-2026");
 }
 
 TEST(BatchFilters, ReadsEveryFilterAndLeavesTheOthersUnset)

@@ -148,7 +148,7 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0], QStringLiteral("Consultando o banco de dados…"));
     EXPECT_TRUE(seen[1].startsWith(QStringLiteral("Tempo decorrido: 00:0"))) << seen[1].toStdString();
-    EXPECT_EQ(seen[2], QStringLiteral("Cancela"));
+    EXPECT_EQ(seen[2], QStringLiteral("Cancelar"));
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(outputs.isEmpty());
@@ -163,7 +163,7 @@ TEST_F(QueryCancel, CancelInTheWaitWindowEndsTheRunSilentlyAndTheScreenRunsAgain
 }
 
 // Another session holds the staging schema's write lock: the run waits for it (the stand-in's busy
-// wait) with the wait window up, saying so, and its "Cancela" ends the wait without a message.
+// wait) with the wait window up, saying so, and its "Cancelar" ends the wait without a message.
 TEST_F(QueryCancel, TheWaitWindowAlsoWatchesALockWaitAndItsCancelEndsIt)
 {
     if (data.onPostgres())

@@ -203,9 +203,9 @@ TEST_F(Comparison, TheScreenRemembersTheChoice)
     TempDir dir;
     QSettings settings(dir.file(QStringLiteral("memoria.ini")), QSettings::IniFormat);
     screen->rgp_Comparar->setItemIndex(2);
-    ScreenMemory::save(*screen, settings);
+    ScreenMemory::save(*screen, settings, QStringLiteral("ANA.SILVA@teste"));
     const auto other = makeScreen();
     EXPECT_EQ(other->rgp_Comparar->ItemIndex(), 0);
-    ScreenMemory::restore(*other, settings);
+    ScreenMemory::restore(*other, settings, QStringLiteral("ANA.SILVA@teste"));
     EXPECT_EQ(other->rgp_Comparar->ItemIndex(), 2);
 }

@@ -415,7 +415,7 @@ TEST_F(DrillDownTest, TheDetailOpensOverTheSummaryAndClosesBackToItAsItWas)
 }
 
 // The drill-down's statements show the wait window over the preview it was asked from, and its
-// "Cancela" ends the drill-down as quietly as any report's run: nothing opens, nothing is said.
+// "Cancelar" ends the drill-down as quietly as any report's run: nothing opens, nothing is said.
 TEST_F(DrillDownTest, TheWaitWindowShowsOverThePreviewAndItsCancelEndsTheDetailQuietly)
 {
     QWidget summary;

@@ -1,3 +1,6 @@
+#include <QTextBlock>
+#include <QTextCursor>
+
 #include "ScreenFixture.h"
 
 #include "report/screen/QueryWaitDialog.h"
@@ -58,7 +61,7 @@ TEST_F(ReportRun, EqualDatesRun)
     visualiza();
     ASSERT_EQ(outputs.size(), 1);
     EXPECT_EQ(outputs[0].rows, 1);
-    EXPECT_EQ(outputs[0].documentName, "Consumo por Objeto de Custo 10-01-2026") << "the file offered to print to";
+    EXPECT_EQ(outputs[0].documentName, "Consumo por Objeto de Custo 10/01/2026") << "the document's title";
 }
 
 TEST_F(ReportRun, CostObjectListIsCheckedAndStaged)
@@ -113,6 +116,10 @@ TEST_F(ReportRun, RefusedOrUnreadableLinesAreNamedAndStopTheRun)
         EXPECT_EQ(staged(), list.startsWith("1\n") ? QStringList{"1"} : QStringList{}) << "earlier lines stay staged";
         EXPECT_EQ(screen->focusWidget(), screen->Memo1); // the window's own: a wait window may have come and gone
         EXPECT_EQ(screen->Memo1->toPlainText(), list);
+        // The caret on the refused line, selected, ready to be typed over.
+        const QTextCursor caret = screen->Memo1->textCursor();
+        EXPECT_EQ(caret.block().blockNumber(), list.startsWith("1\n") ? 1 : 0) << list.toStdString();
+        EXPECT_EQ(caret.selectedText(), caret.block().text());
     }
     EXPECT_TRUE(outputs.isEmpty());
     EXPECT_TRUE(failures.isEmpty()) << "typed text never becomes a database error: "

@@ -1,5 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "dataaccess/ConnectionIdentity.h"
+#include "report/screen/ScreenMemory.h"
+
 #include <QAbstractItemView>
 
 namespace {
@@ -68,6 +71,8 @@ TEST_F(Screen, CodeFieldsShowTheirDescriptionOnExit)
         {s.NumEdit3, s.Label8, "10", "Elétricos", "a known family again"},
         {s.NumEdit4, s.Label10, "3", "Fios", "a group of family 10"},
         {s.NumEdit4, s.Label10, "2", "<Não cadastrado>", "group 2 is not of family 10"},
+        {s.NumEdit3, s.Label10, "20", "Tubos", "the group follows its family at once, before it is left"},
+        {s.NumEdit3, s.Label10, "10", "<Não cadastrado>", "and back"},
         {s.NumEdit2, s.Label6, "1", "Central", "a warehouse of any company"},
         {s.NumEdit1, s.Label4, "0", "<Todos>", "no material"},
     };
@@ -295,6 +300,44 @@ TEST_F(Screen, ReopensWithTheFiltersLastLeftButTheBatchStartsFromTheDefaults)
     EXPECT_EQ(batch.cxDateEdit1->date(), QDate::currentDate());
     EXPECT_TRUE(batch.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(batch.group_opcao->ItemIndex(), 0);
+}
+
+// Clerks share a workstation account: each ERP login finds its own filters, never another's cost
+// objects (which its rights may refuse).
+TEST_F(Screen, RemembersTheFiltersPerLogin)
+{
+    typeCostObjects("1\n2");
+    type(screen->NumEdit3, "10");
+    button("B_Sair")->click();
+
+    data.switchLibraryLogin(QStringLiteral("JOAO.SOUZA"));
+    screen = makeScreen();
+    EXPECT_TRUE(screen->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(screen->NumEdit3->Value(), 0);
+    typeCostObjects("4");
+    button("B_Sair")->click();
+
+    data.switchLibraryLogin(QStringLiteral("ANA.SILVA"));
+    screen = makeScreen();
+    EXPECT_EQ(screen->Memo1->toPlainText(), "1\n2");
+    EXPECT_EQ(screen->NumEdit3->Value(), 10);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// Whose filters they are: the login, and the database whatever session reaches it.
+TEST_F(Screen, FiltersAreKeptPerLoginAndDatabase)
+{
+    const QString ana = report::ScreenMemory::scope();
+    EXPECT_TRUE(ana.startsWith("ANA.SILVA@")) << ana.toStdString();
+    data.switchLibraryLogin(QStringLiteral("JOAO.SOUZA"));
+    const QString joao = report::ScreenMemory::scope();
+    EXPECT_TRUE(joao.startsWith("JOAO.SOUZA@")) << joao.toStdString();
+    EXPECT_EQ(joao.section(u'@', 1), ana.section(u'@', 1)) << "the same database";
+
+    ServerFixtureDatabase other;
+    const QString here = db::connectionIdentity(data.connection());
+    EXPECT_FALSE(here.isEmpty());
+    EXPECT_NE(db::connectionIdentity(other.open()), here);
 }
 
 // A host may end without closing the screen: the filters of the last run are kept all the same.

@@ -304,6 +304,76 @@ TEST(ChartedReport, AddsOnePageWithTheLastPagesHeaderAndFooterNumberedNext)
     EXPECT_EQ(charted.pageCount(), layout.report().pageCount());
 }
 
+// In the layouts that head their columns in the page header (F and O) the chart page keeps the
+// header's frame and leaves the column headings off; the report code stays.
+TEST(ChartedReport, TheChartPageHeadsNoTableColumns)
+{
+    ReportLayoutSet layouts{LayoutServices{}};
+    for (const char *name : {"ppReport_F", "ppReport_O", "ppReport_FOM"}) {
+        SCOPED_TRACE(name);
+        ReportLayout &layout = layouts.layout(name);
+        layout.setRowSource(reportRows(quarterRows()));
+        ChartedReport charted(layout.report());
+        ASSERT_TRUE(charted.generate());
+        const int reportPages = layout.report().pageCount();
+        const auto chart = charted.page(reportPages);
+        const auto last = charted.page(reportPages - 1);
+        for (const char *heading : {"Quantidade", "Valor Unitário", "Valor", "Família", "Objeto Custo"})
+            EXPECT_TRUE(displaylist::sourceTexts(*chart, heading).isEmpty()) << heading;
+        EXPECT_EQ(displaylist::sourceTexts(*chart, "reportCode"), QStringList{"SUP051"});
+        EXPECT_EQ(displaylist::sourceTexts(*chart, "Materiais:"), QStringList{"Materiais:"});
+        // The header ends with one rule, its lowest, over the charts.
+        const qreal lastCaption = displaylist::firstText(*chart, "Materiais:")->rectMm.top();
+        const auto headerRules = std::count_if(chart->lines.begin(), chart->lines.end(), [&](const DisplayLine &l) {
+            return l.band.kind == BandRef::Kind::PageHeader && l.lineMm.y1() > lastCaption;
+        });
+        EXPECT_EQ(headerRules, 1);
+        EXPECT_FALSE(displaylist::sourceTexts(*last, "Quantidade").isEmpty() && std::string(name) != "ppReport_FOM");
+    }
+}
+
+// The bars have their own value scale below them, in round steps, and the cumulative line its share
+// scale above them: the largest bar ends at its value, not at "100%".
+TEST(ChartLayout, BarsAreDrawnOnTheirOwnValueScaleAndTheLineOnAShareScaleAbove)
+{
+    ChartData data;
+    data.subject = QStringLiteral("Família");
+    data.total = 1000;
+    for (const auto &[label, value] : {std::pair{"A", 467.0}, {"B", 333.0}, {"C", 200.0}}) {
+        ChartBar bar;
+        bar.label = QString::fromLatin1(label);
+        bar.value = value;
+        bar.group = int(data.bars.size());
+        data.bars.append(bar);
+    }
+    double cumulative = 0;
+    for (ChartBar &bar : data.bars) {
+        bar.share = bar.value / data.total;
+        bar.cumulativeShare = cumulative += bar.share;
+    }
+    TextMeasure measure;
+    DisplayPage page;
+    ChartLayout(measure).placeBars(data, QRectF(10, 10, 180, 60), page);
+    QHash<QString, QRectF> labels;
+    for (const DisplayText &t : page.texts)
+        labels.insert(t.text, t.rectMm);
+    for (const char *tick : {"0", "200", "400", "600", "0%", "50%", "100%"})
+        ASSERT_TRUE(labels.contains(QString::fromLatin1(tick))) << tick;
+    // Value ticks below the bars, share ticks above them.
+    QVector<QRectF> bars;
+    for (const DisplayShape &shape : page.shapes)
+        if (shape.kind == DisplayShape::Kind::Rect)
+            bars.append(shape.rectMm);
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_GT(labels["0"].top(), bars.last().bottom());
+    EXPECT_LT(labels["50%"].bottom(), bars.first().top());
+    // The 467 bar ends between the ticks 400 and 600, in proportion.
+    const qreal x200 = labels["200"].center().x();
+    const qreal x400 = labels["400"].center().x();
+    EXPECT_NEAR(bars.first().right(), x400 + (x400 - x200) * 67 / 200, 0.05);
+    EXPECT_LT(bars.first().right(), labels["100%"].center().x() - 1);
+}
+
 // The sheet "Gráfico": the bars' and months' table, and charts whose series read those very cells.
 TEST(XlsxChartSheet, ChartsReferToTheTableOfGroupTotalsOnTheirSheet)
 {
@@ -325,6 +395,12 @@ TEST(XlsxChartSheet, ChartsReferToTheTableOfGroupTotalsOnTheirSheet)
 
     // The table: names in A, values in B from row 4, the rest last; then the months.
     const QString sheet = QString::fromUtf8(XlsxContents::part(file, "xl/worksheets/sheet2.xml"));
+    // Printed whole on one A4 page across, tables and charts side by side.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>"))) << sheet.left(600).toStdString();
+    const QString setup = QRegularExpression(QStringLiteral("<pageSetup [^>]*>")).match(sheet).captured(0);
+    for (const char *attribute : {"paperSize=\"9\"", "orientation=\"landscape\""})
+        EXPECT_TRUE(setup.contains(QLatin1String(attribute))) << setup.toStdString();
+    EXPECT_FALSE(setup.contains(QStringLiteral("fitToHeight=\"0\""))) << setup.toStdString();
     const int first = XlsxChartSheet::barsRow + 1;
     const int last = first + int(data.bars.size()) - 1;
     const auto cellText = [&](const QString &ref) {

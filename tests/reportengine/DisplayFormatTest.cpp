@@ -33,6 +33,17 @@ TEST(DisplayFormatTest, NumbersUseTheLocaleSeparatorsAndALeadingMinus)
         {-3.0, "#,0.00", "-3,00"},     // one section: the minus comes before
         {-3.0, "#,0.00;(#,0.00)", "(3,00)"},
         {0.0, "#,0.00;-#,0.00;zero", "zero"},
+        // Halves round away from zero on the decimal value, not on the double just below it.
+        {448.09 / 4, unit, "112,023"},
+        {-448.09 / 4, unit, "-112,023"},
+        {1.0005, unit, "1,001"},
+        {0.125, money, "0,13"},
+        {2.675, money, "2,68"},
+        {1.0004999, unit, "1,000"},
+        {0.0005, unit, "0,001"},
+        {0.00049, unit, "0,000"},
+        {-0.0005, unit, "-0,001"},
+        {123456789.0125, money, "123.456.789,01"},
     };
     for (const NumberCase &c : cases)
         EXPECT_EQ(DisplayFormat::formatNumber(c.value, c.pattern), c.expected) << c.value << " " << c.pattern.toStdString();

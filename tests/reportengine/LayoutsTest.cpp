@@ -87,7 +87,7 @@ const QList<LayoutCase> layoutCases{
       {"QUANTIDADE", 118.5, 18.5, R, 8, "3,00"},
       {"VALOR_UNITARIO_MEDIO", 139.4, 24.9, R, 8, "-411,500"},
       {"VALOR", 167.7, 27.0, R, 8, "-1.234,50"}}},
-    {"ppReport_FO", 51.9, false,
+    {"ppReport_FO", 52.3, false,
      {{"DESC_OBJETO_CUSTO", 8.2, 107.4, L, 8, "MANUTENÇÃO"}, {"VALOR", 172.2, 22.8, R, 8, "-1.234,50"}}},
     {"ppReport_FM", 53.7, false, {{"CODIGO_MATERIAL", 3.4, 17.2, R, 8, "100"}, {"UND_MATERIAL", 110.9, 6.3, L, 8, "UN"}}},
     {"ppReport_F", 57.7, false,
@@ -96,11 +96,11 @@ const QList<LayoutCase> layoutCases{
      {{"DATA_ENTRADA", 0.8, 11.9, R, 7, "05/03/2024"},
       {"DESC_EMPENHO", 119.1, 30.2, L, 7, "EMPENHO GERAL"},
       {"VALOR", 179.1, 17.7, R, 7, "-1.234,50"}}},
-    {"ppReport_OFM", 51.9, false,
+    {"ppReport_OFM", 52.3, false,
      {{"DESC_MATERIAL", 21.4, 78.3, L, 8, "PARAFUSO SEXTAVADO"}, {"QUANTIDADE", 110.3, 24.9, R, 8, "3,00"}}},
-    {"ppReport_OF", 52.1, false,
+    {"ppReport_OF", 52.5, false,
      {{"CODIGO_OBJETO_CUSTO", 4.8, 14.8, R, 8, "10"}, {"DESC_FAMILIA", 20.9, 85.2, L, 8, "FERRAGENS"}}},
-    {"ppReport_OM", 51.9, false,
+    {"ppReport_OM", 52.3, false,
      {{"CODIGO_MATERIAL", 3.2, 17.2, R, 8, "100"}, {"VALOR", 166.7, 28.8, R, 8, "-1.234,50"}}},
     {"ppReport_O", 57.4, false,
      {{"DESC_OBJETO_CUSTO", 9.0, 112.4, L, 8, "MANUTENÇÃO"}, {"VALOR", 173.3, 21.7, R, 8, "-1.234,50"}}},
@@ -135,7 +135,7 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
         const auto code = firstText(page, "reportCode");
         ASSERT_TRUE(code);
         EXPECT_EQ(code->text, "SUP051");
-        EXPECT_NEAR(code->rectMm.left(), margin + 187.1, 1e-9);
+        EXPECT_NEAR(code->rectMm.right(), margin + 197.3, 1e-9);
         EXPECT_EQ(code->background, QColor("silver"));
         EXPECT_LT(code->rectMm.bottom(), margin + c.headerHeight);
 
@@ -156,7 +156,7 @@ TEST_F(LayoutsTest, EachLayoutPlacesItsFrameAndDetailColumns)
         EXPECT_EQ(sourceTexts(page, "printedAt"), QStringList{"02/04/2024 16:45"});
         EXPECT_NEAR(firstText(page, "printedAt")->rectMm.left(), margin + 128.9, 1e-9);
         EXPECT_EQ(sourceTexts(page, "pageNumber"), QStringList{"1"});
-        EXPECT_NEAR(firstText(page, "pageNumber")->rectMm.left(), margin + 193.1, 1e-9);
+        EXPECT_NEAR(firstText(page, "pageNumber")->rectMm.right(), margin + 197.3, 1e-9);
 
         for (const ColumnCase &col : c.columns) {
             SCOPED_TRACE(col.field.toStdString());
@@ -442,6 +442,123 @@ TEST_F(LayoutsTest, DetailColumnsNeverOverlap)
         std::sort(boxes.begin(), boxes.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
         for (int i = 1; i < boxes.size(); ++i)
             EXPECT_LE(boxes[i - 1].right(), boxes[i].left() + 1e-9) << boxes[i - 1].left();
+    }
+}
+
+// 448,09 / 4 = 112,0225 is a half at the fourth decimal: every layout prints it as a person rounds
+// it, whether the line is a row of the query (analytic) or rows folded into a line (summaries).
+TEST_F(LayoutsTest, UnitValuesRoundHalvesAwayFromZeroAlikeInEveryLayout)
+{
+    ReportRow r;
+    r.quantidade = 4;
+    r.valor = 448.09;
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const PageDisplayList &list = produce(layouts.layout(name), {r});
+        EXPECT_EQ(sourceTexts(list.pages[0], "VALOR_UNITARIO_MEDIO"), QStringList{"112,023"});
+    }
+}
+
+// Where a text's ink lies on its page: the advance of its glyphs placed by its alignment, from the
+// top of its box to the font's descent (the whole box when it has a background of its own).
+QRectF inkOf(const DisplayText &t, TextMeasure &measure)
+{
+    if (t.background.isValid())
+        return t.rectMm;
+    const qreal w = measure.widthMm(t.text, t.font);
+    qreal left = t.rectMm.left();
+    if (t.alignment & Qt::AlignRight)
+        left = t.rectMm.right() - w;
+    else if (t.alignment & Qt::AlignHCenter)
+        left = t.rectMm.left() + (t.rectMm.width() - w) / 2;
+    const QRawFont raw = TextMeasure::rawFont(t.font, 100);
+    const qreal height = t.font.pointSize * 25.4 / 72 * (raw.ascent() + raw.descent()) / raw.pixelSize();
+    return QRectF(left, t.rectMm.top(), w, height);
+}
+
+// Every layout with long filter captions, long names and large numbers: no text leaves the printable
+// width, no two texts print over each other, and no rule of the page frame runs through a text (a
+// rule is 0.75 pt thick); in the other bands no rule runs through the middle of a text.
+TEST_F(LayoutsTest, NothingOverlapsAndNothingLeavesThePrintableWidth)
+{
+    TextMeasure measure;
+    constexpr qreal halfRule = 0.75 * 25.4 / 72 / 2;
+    ReportRow r;
+    r.descFamilia = QStringLiteral("1234 - ") + QString(90, u'F');
+    r.descObjetoCusto = QStringLiteral("3101001 - ") + QString(90, u'O');
+    r.descMaterial = QString(90, u'M');
+    r.usuario = QStringLiteral("MARIANA.CAIXETA.SOUZA");
+    r.descEmpenho = QStringLiteral("3.1.01.001 - Material de consumo geral");
+    r.quantidade = 1234567.25;
+    r.valor = -98765432.1;
+    layouts.setCaptionInAll("lblFamilia", "(1234) - " + QString(90, u'F'));
+    layouts.setCaptionInAll("lblMateriais", "Estoque/Aplicação Direta");
+    layouts.setCaptionInAll("lblValorUnitario", "Última compra");
+    for (const QString &name : ReportLayoutSet::names()) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList codes;
+        for (int i = 0; i < 40; ++i)
+            codes << QString::number(3101001 + i);
+        layouts.layout(name).setCaption("lblObjetoCusto", codes.join(QStringLiteral(" - ")));
+        ReportRow other = r;
+        other.tipo = QStringLiteral("D");
+        other.familia = 2;
+        other.objetoCusto = 11;
+        other.descFamilia += u'2';
+        other.descObjetoCusto += u'2';
+        const PageDisplayList &list = produce(layouts.layout(name), {r, other});
+        const DisplayPage &page = list.pages.first();
+        QVector<QRectF> inks;
+        for (const DisplayText &t : page.texts) {
+            const QRectF ink = inkOf(t, measure);
+            EXPECT_GE(ink.left(), margin - 1e-6) << t.text.toStdString();
+            EXPECT_LE(ink.right(), margin + 197.3 + 1e-6) << t.text.toStdString() << " ends at " << ink.right() - margin;
+            for (int i = 0; i < inks.size(); ++i) {
+                const QRectF common = inks[i].intersected(ink);
+                EXPECT_FALSE(common.width() > 1e-6 && common.height() > 1e-6)
+                    << t.text.toStdString() << " over " << page.texts[i].text.toStdString();
+            }
+            inks.append(ink);
+        }
+        for (const DisplayLine &line : page.lines) {
+            const qreal y = line.lineMm.y1();
+            const bool frame = line.band.kind == Kind::PageHeader || line.band.kind == Kind::PageFooter;
+            for (int i = 0; i < inks.size(); ++i) {
+                const QRectF &ink = inks[i];
+                if (ink.right() <= line.lineMm.x1() || ink.left() >= line.lineMm.x2())
+                    continue;
+                const qreal clear = frame ? halfRule : -ink.height() / 3;
+                EXPECT_TRUE(y + clear <= ink.top() + 1e-6 || y - clear >= ink.bottom() - 1e-6)
+                    << "rule at " << y - margin << " through " << page.texts[i].text.toStdString() << " ("
+                    << ink.top() - margin << " to " << ink.bottom() - margin << ")";
+            }
+        }
+    }
+}
+
+// Page numbers right-align inside the printable width, apart from "Página:", however many digits.
+TEST_F(LayoutsTest, PageNumbersOfFiveDigitsStayInsideThePrintableWidth)
+{
+    TextMeasure measure;
+    ReportLayout &layout = layouts.layout("ppReport_OM");
+    QVector<ReportRow> rows(1800);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].material = 100 + i;
+    const PageDisplayList &list = produce(layout, rows);
+    ASSERT_GE(list.pages.size(), 100);
+    DisplayPage page = list.pages[99];
+    for (const QString &number : {QStringLiteral("100"), QStringLiteral("9999"), QStringLiteral("12000")}) {
+        SCOPED_TRACE(number.toStdString());
+        for (DisplayText &t : page.texts)
+            if (t.source == u"pageNumber")
+                t.text = number;
+        const auto label = firstText(page, "Página:");
+        const auto shown = firstText(page, "pageNumber");
+        ASSERT_TRUE(label && shown);
+        EXPECT_EQ(shown->alignment, Qt::AlignRight);
+        EXPECT_NEAR(shown->rectMm.right(), margin + 197.3, 1e-6);
+        const QRectF ink = inkOf(*shown, measure);
+        EXPECT_GT(ink.left(), inkOf(*label, measure).right() + 0.5) << number.toStdString();
     }
 }
 

@@ -2,7 +2,9 @@
 #include "ReportRows.h"
 
 #include "report/layouts/ReportLayoutSet.h"
+#include "reportengine/DisplayListPages.h"
 #include "reportengine/GroupOutline.h"
+#include "reportengine/PageTextIndex.h"
 #include "reportengine/TextSearch.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +94,23 @@ TEST_F(NavigationAids, SearchFindsEveryOccurrenceInAnyCaseAndMeasuresItsLetters)
 
     EXPECT_TRUE(TextSearch::findAll(*pages, "").isEmpty());
     EXPECT_TRUE(TextSearch::findAll(*pages, "inexistente").isEmpty());
+}
+
+// The texts kept while generating find what reading the laid-out pages finds, page numbers and
+// totals included, without laying a page out again.
+TEST_F(NavigationAids, TheTextIndexFindsWhatThePagesHold)
+{
+    const PageDisplayList list = pages->displayList();
+    const DisplayListPages laidOut(list);
+    ASSERT_NE(pages->textIndex(), nullptr);
+    EXPECT_EQ(pages->textIndex()->pageCount(), pages->pageCount());
+    for (const QString needle : {"parafuso", "OBJETO", "página", "1", "0,00", "ç", "inexistente"}) {
+        const QVector<TextMatch> indexed = TextSearch::findAll(*pages, needle);
+        const QVector<TextMatch> read = TextSearch::findAll(laidOut, needle);
+        ASSERT_EQ(indexed.size(), read.size()) << needle.toStdString();
+        for (int i = 0; i < read.size(); ++i)
+            EXPECT_TRUE(indexed[i].page == read[i].page && indexed[i].text == read[i].text
+                        && indexed[i].start == read[i].start && indexed[i].length == read[i].length)
+                << needle.toStdString() << " #" << i;
+    }
 }

@@ -1,3 +1,4 @@
+#include "DisplayListQueries.h"
 #include "ReportRows.h"
 #include "XlsxContents.h"
 #include "support/TempDir.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,79 @@ QStringList printed(const PageDisplayList &list, const std::function<bool(const 
 }
 
 } // namespace
+
+// The workbook's document title names the period, as the PDF's does; the sheet's title row is the
+// report's.
+TEST_F(XlsxExportTest, DocumentTitleIsTheReportsDocumentName)
+{
+    ReportLayout &layout = layouts->layout(QStringLiteral("ppReport_FAnalitico"));
+    layout.setRowSource(reportRows({ReportRow{}}));
+    layout.report().setDocumentName(QStringLiteral("Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026"));
+    ASSERT_TRUE(layout.report().generate());
+    const XlsxContents x = exported(layout);
+    EXPECT_EQ(x.title, "Consumo por Objeto de Custo - Analítico 05/01/2026 a 20/01/2026");
+    EXPECT_EQ(x.text(0, 0), "Consumo por Objeto de Custo - Analítico");
+    layout.report().setDocumentName(QString());
+}
+
+// A text column of the analytic workbook is as wide as its longest text, so print and screen show
+// logins and account names whole.
+TEST_F(XlsxExportTest, TextColumnsAreAsWideAsTheirLongestText)
+{
+    ReportLayout &layout = layouts->layout(QStringLiteral("ppReport_OAnalitico"));
+    ReportRow r;
+    r.usuario = QStringLiteral("MARIANA.CAIXETA.SOUZA");
+    r.descEmpenho = QStringLiteral("3101004 3.1.01.004 - Equipamentos de proteção individual");
+    layout.setRowSource(reportRows({r}));
+    ASSERT_TRUE(layout.report().generate());
+    const XlsxContents x = exported(layout);
+    const QString sheet = QString::fromUtf8(XlsxContents::part(temp.file(QStringLiteral("relatorio.xlsx")),
+                                                               QStringLiteral("xl/worksheets/sheet1.xml")));
+    const auto widthOf = [&](const QString &text) {
+        for (auto row = x.rows.begin(); row != x.rows.end(); ++row)
+            for (auto cell = row->begin(); cell != row->end(); ++cell)
+                if (cell->value == text) {
+                    const QRegularExpression re(
+                        QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(cell.key() + 1));
+                    return re.match(sheet).captured(1).toDouble();
+                }
+        return -1.0;
+    };
+    EXPECT_GE(widthOf(r.usuario), r.usuario.size());
+    EXPECT_GE(widthOf(r.descEmpenho), r.descEmpenho.size());
+}
+
+// The pages cut a long caption or group name to their width; the cells carry it whole.
+TEST_F(XlsxExportTest, CellsCarryTheWholeTextsThatThePagesCut)
+{
+    QStringList codes;
+    for (int i = 0; i < 40; ++i)
+        codes << QString::number(3101001 + i);
+    const QString list = codes.join(QStringLiteral(" - "));
+    ReportRow r;
+    r.descFamilia = QStringLiteral("7 - ") + QStringLiteral("INSUMOS AGRÍCOLAS E DEFENSIVOS ").repeated(4).trimmed();
+    r.descObjetoCusto = QStringLiteral("3101001 - ") + QStringLiteral("CENTRO DE USINAGEM ").repeated(6).trimmed();
+    for (const char *name : {"ppReport_FOM", "ppReport_OFM"}) {
+        SCOPED_TRACE(name);
+        ReportLayout &layout = layouts->layout(QString::fromLatin1(name));
+        layout.setCaption(QStringLiteral("lblObjetoCusto"), list);
+        layout.setRowSource(reportRows({r}));
+        ASSERT_TRUE(layout.report().generate());
+        const PageDisplayList &pages = layout.report().displayList();
+        ASSERT_TRUE(displaylist::firstText(pages.pages[0], "lblObjetoCusto")->text.endsWith(u')'));
+        const XlsxContents x = exported(layout);
+        EXPECT_EQ(x.text(rowOf(x, "Objetos de Custo:"), 1), list);
+        QStringList labels;
+        for (auto it = x.rows.begin(); it != x.rows.end(); ++it)
+            labels << it->value(0).value;
+        const QString family = QStringLiteral("Família: ") + r.descFamilia;
+        const QString costObject = QStringLiteral("Objeto Custo: ") + r.descObjetoCusto;
+        EXPECT_TRUE(labels.contains(family)) << labels.join(u'|').toStdString();
+        EXPECT_TRUE(labels.contains(costObject)) << labels.join(u'|').toStdString();
+        for (const QString &label : labels)
+            EXPECT_FALSE(label.contains(u'…')) << label.toStdString();
+    }
+}
 
 TEST_F(XlsxExportTest, EveryLayoutExportsTheGroupsSubtotalsAndGrandTotalOfItsPages)
 {

@@ -98,23 +98,24 @@ TEST(ReportQueryTexts, OutputColumnsInPrintOrder)
     EXPECT_EQ(f.columnsOf("Q_Relatorio"),
               (QStringList{"TIPO", "DOCUMENTO", "USUARIO", "CODIGO_FAMILIA", "DESC_FAMILIA", "DESC_OBJETO_CUSTO",
                            "CODIGO_MATERIAL", "DESC_MATERIAL", "UND_MATERIAL", "QUANTIDADE", "VALOR",
-                           "VALOR_UNITARIO_MEDIO", "P_DATA_INICIAL", "P_DATA_FINAL", "DESC_TIPO", "DATA_ENTRADA"}));
+                           "VALOR_UNITARIO_MEDIO", "P_DATA_INICIAL", "P_DATA_FINAL", "DESC_TIPO", "DATA_ENTRADA",
+                           "MES_MOVIMENTO"}));
     EXPECT_EQ(f.columnsOf("Q_RelatorioDetalhe"),
               (QStringList{"TIPO", "DOCUMENTO", "USUARIO", "CODIGO_FAMILIA", "DESC_FAMILIA", "DESC_OBJETO_CUSTO",
                            "CODIGO_EMPENHO", "CODIGO_MATERIAL", "DESC_MATERIAL", "UND_MATERIAL", "QUANTIDADE",
                            "VALOR", "VALOR_UNITARIO_MEDIO", "P_DATA_INICIAL", "P_DATA_FINAL", "DESC_TIPO",
-                           "DATA_ENTRADA", "DESC_EMPENHO"}));
+                           "DATA_ENTRADA", "DESC_EMPENHO", "MES_MOVIMENTO"}));
     EXPECT_EQ(f.columnsOf("Q_RelatorioObjetoCusto"),
               (QStringList{"TIPO", "DOCUMENTO", "USUARIO", "CODIGO_OBJETO_CUSTO", "DESC_OBJETO_CUSTO",
                            "CLASSIFICACAO_OBJETO", "CODIGO_FAMILIA", "DESC_FAMILIA", "CODIGO_MATERIAL",
                            "DESC_MATERIAL", "UND_MATERIAL", "QUANTIDADE", "VALOR", "VALOR_UNITARIO_MEDIO",
-                           "DESC_TIPO", "P_DATA_INICIAL", "P_DATA_FINAL", "DATA_ENTRADA"}));
+                           "DESC_TIPO", "P_DATA_INICIAL", "P_DATA_FINAL", "DATA_ENTRADA", "MES_MOVIMENTO"}));
     EXPECT_EQ(f.columnsOf("Q_RelatorioObjetoCustoDetalhe"),
               (QStringList{"TIPO", "DOCUMENTO", "USUARIO", "CODIGO_OBJETO_CUSTO", "DESC_OBJETO_CUSTO",
                            "CLASSIFICACAO_OBJETO", "CODIGO_EMPENHO", "CODIGO_FAMILIA", "DESC_FAMILIA",
                            "CODIGO_MATERIAL", "DESC_MATERIAL", "UND_MATERIAL", "QUANTIDADE", "VALOR",
                            "VALOR_UNITARIO_MEDIO", "DESC_TIPO", "P_DATA_INICIAL", "P_DATA_FINAL", "DATA_ENTRADA",
-                           "DESC_EMPENHO"}));
+                           "DESC_EMPENHO", "MES_MOVIMENTO"}));
 }
 
 } // namespace

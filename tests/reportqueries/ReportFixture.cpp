@@ -47,6 +47,13 @@ ReportFixture::ReportFixture()
         "INSERT INTO TALVO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (7, 'Orçamento 2026');"));
 }
 
+void ReportFixture::switchLibraryLogin(const QString &login)
+{
+    m_query.close();
+    m_database.close();
+    m_database.adoptHandle(m_server.open(login));
+}
+
 ReportFixture::~ReportFixture()
 {
     m_query.close();

@@ -143,6 +143,9 @@ public:
     // The SQLite folder or the server's conninfo, for another process (the demo host) to open.
     QString location() const { return m_server.location(); }
     db::Connection connection() const { return m_handle; }
+    // The library's connection becomes a session of another login on the same database (the
+    // fixture's own statements keep running as "ANA.SILVA").
+    void switchLibraryLogin(const QString &login);
 
 private:
     void bind(const Parametros &p);

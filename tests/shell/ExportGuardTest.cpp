@@ -27,3 +27,21 @@ TEST(ExportGuard, AFailedLoadIsReportedByEveryLaterExportInsteadOfRunningIt)
     EXPECT_EQ(ExportGuard::runExport([] { throw 42; }), plugin::Failed);
     EXPECT_STREQ(ExportGuard::lastError(), "Erro desconhecido.");
 }
+
+// The host reads the message as UTF-8: a text longer than the buffer loses whole characters only.
+TEST(ExportGuard, ALongMessageIsCutBetweenCharacters)
+{
+    std::string accented;
+    for (int i = 0; i < 3000; ++i)
+        accented += "ã";
+    EXPECT_EQ(ExportGuard::runStep([&] { throw std::runtime_error(accented); }), plugin::Failed);
+    const std::string kept = ExportGuard::lastError();
+    EXPECT_GT(kept.size(), 4000u);
+    EXPECT_EQ(kept.size() % 2, 0u);
+    EXPECT_EQ(accented.compare(0, kept.size(), kept), 0);
+    ExportGuard::keepAsLoadFailure();
+    const std::string failure = ExportGuard::lastError();
+    EXPECT_EQ(failure.rfind("A biblioteca não pôde ser carregada: ãã", 0), 0u);
+    EXPECT_EQ(QString::fromUtf8(failure.c_str()).toUtf8().toStdString(), failure);
+    ExportGuard::forgetLoadFailure();
+}

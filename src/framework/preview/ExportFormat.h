@@ -23,9 +23,11 @@ struct ExportFormat
     bool writesPages = false;
 };
 
-// The filter shown for `format` when the report's generation was stopped at page `stoppedAt`
-// (0: the report is whole, the filter as it is): it says whether the file gets the pages generated
-// or the whole report.
+// What a file of `format` holds when the report's generation was stopped at page `stoppedAt`:
+// "só as 2.063 páginas geradas" for a kind that writes the pages, "o relatório inteiro" for one
+// that writes the rows; empty when the report is whole (`stoppedAt` 0).
+QString exportScopeText(const ExportFormat &format, int stoppedAt);
+// The filter shown for `format`, with its scope (above) when the report was stopped.
 QString exportFilterText(const ExportFormat &format, int stoppedAt);
 
 // The step where the user names the file and picks its kind (one of `filters`, the chosen one left

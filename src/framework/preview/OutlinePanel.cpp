@@ -16,9 +16,11 @@ OutlinePanel::OutlinePanel(QWidget *parent) : QTreeWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setUniformRowHeights(true);
     setMinimumWidth(120);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A name longer than the panel ends in "…" (its tooltip has it whole) rather than running
+    // silently out of sight past the edge.
+    header()->setStretchLastSection(true);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         emit groupChosen(item->data(0, pageRole).toInt() + 1, item->data(0, topRole).toReal());
     });

@@ -125,6 +125,7 @@ void PageViewer::showPage(int absolutePageNo)
     const int page = count > 0 ? qBound(1, absolutePageNo, count) : 0;
     if (page != m_pageNo) {
         m_pageNo = page;
+        m_reach = 0;
         updateLayout();
         // A new page is read from its top, like turning a sheet.
         verticalScrollBar()->setValue(0);
@@ -145,13 +146,21 @@ void PageViewer::showPosition(int absolutePageNo, qreal topMm)
     // A little room above the header, so that it does not touch the view's edge.
     const int y = page.top() + qRound(topMm * pixelsPerMm) - 6;
     QScrollBar *vertical = verticalScrollBar();
-    vertical->setValue(vertical->value() + y);
+    const int wanted = vertical->value() + y;
+    // A header low on its page still comes to the top of the view: the page may scroll past its
+    // bottom edge for it, until another page or zoom is chosen.
+    if (m_layout.verticalRange() > 0) {
+        m_reach = qMax(0, wanted - m_layout.verticalRange());
+        vertical->setRange(0, m_layout.verticalRange() + m_reach);
+    }
+    vertical->setValue(wanted);
     viewport()->update();
 }
 
 void PageViewer::setZoomSetting(ZoomSetting setting)
 {
     m_zoomSetting = setting;
+    m_reach = 0;
     updateLayout();
     viewport()->update();
 }
@@ -166,7 +175,8 @@ bool PageViewer::print()
 {
     if (!m_source)
         return false;
-    setStatus(QStringLiteral("Imprimindo..."));
+    // Not before the print dialog is confirmed: a clerk who cancels it printed nothing.
+    m_printer.setOnPrinting([this] { setStatus(QStringLiteral("Imprimindo...")); });
     const bool printed = m_printer.print(*m_source, window(), m_pageNo);
     showPageStatus();
     return printed;
@@ -270,7 +280,7 @@ void PageViewer::updateLayout()
     in.percentage = m_percentage;
     m_layout = PageViewLayout::compute(in);
 
-    verticalScrollBar()->setRange(0, m_layout.verticalRange());
+    verticalScrollBar()->setRange(0, m_layout.verticalRange() + m_reach);
     verticalScrollBar()->setPageStep(qMax(1, m_layout.viewportSize().height()));
     horizontalScrollBar()->setRange(0, m_layout.horizontalRange());
     horizontalScrollBar()->setPageStep(qMax(1, m_layout.viewportSize().width()));

@@ -99,6 +99,7 @@ private:
     int m_stoppedAt = 0;  // the pages a cancelled generation left
     ZoomSetting m_zoomSetting = ZoomSetting::zsPageWidth;
     int m_percentage = 100;
+    int m_reach = 0; // scroll room past the page's bottom, so that a position low on it can reach the top
     PageViewLayout m_layout;
     QString m_status;
     ReportPrinter m_printer;

@@ -73,13 +73,19 @@ ExportFormat ReportExport::pdfFormat(report::PageSource &pages)
             true};
 }
 
+QString exportScopeText(const ExportFormat &format, int stoppedAt)
+{
+    if (stoppedAt <= 0)
+        return {};
+    return format.writesPages ? QStringLiteral("só as %1 páginas geradas").arg(QLocale().toString(stoppedAt))
+                              : QStringLiteral("o relatório inteiro");
+}
+
 QString exportFilterText(const ExportFormat &format, int stoppedAt)
 {
     if (stoppedAt <= 0)
         return format.filter;
-    const QString scope = format.writesPages
-        ? QStringLiteral("só as %1 páginas geradas").arg(QLocale().toString(stoppedAt))
-        : QStringLiteral("o relatório inteiro");
+    const QString scope = exportScopeText(format, stoppedAt);
     // Before the pattern, which the dialog reads from the last parentheses.
     const qsizetype pattern = format.filter.lastIndexOf(u'(');
     if (pattern <= 0)
@@ -115,7 +121,7 @@ QString ReportExport::run(report::PageSource &pages, QWidget *parent)
     QString error;
     if (format->write(fileName, progress.callback(), &error)) {
         ExportFileName::remember(fileName);
-        m_lastWrotePages = format->writesPages;
+        m_lastScope = exportScopeText(*format, stoppedAt);
         return fileName;
     }
     if (progress.wasCancelled())

@@ -28,8 +28,8 @@ public:
     // Returns the file written; empty when the user cancelled the dialog or the run. Throws, with
     // the writer's message, when writing failed.
     QString run(report::PageSource &pages, QWidget *parent);
-    // Whether the last file written holds the pages (rather than the report's rows).
-    bool lastWrotePages() const { return m_lastWrotePages; }
+    // What the last file written holds of a stopped report (exportScopeText); empty when whole.
+    QString lastScope() const { return m_lastScope; }
 
     // The pages as PDF: the kind offered when the run supplies none.
     static ExportFormat pdfFormat(report::PageSource &pages);
@@ -40,7 +40,7 @@ private:
     std::shared_ptr<std::shared_ptr<bool>> m_chartChoice = std::make_shared<std::shared_ptr<bool>>();
     ExportFileStep m_fileStep;
     int m_progressDelayMs = 400;
-    bool m_lastWrotePages = false;
+    QString m_lastScope;
 };
 
 } // namespace preview

@@ -84,6 +84,8 @@ bool ReportPrinter::print(report::PageSource &source, QWidget *parent, int curre
     std::vector<int> pages = chosenPages(printer, pageCount, offeredPage);
     if (pages.empty())
         return false;
+    if (m_onPrinting)
+        m_onPrinting();
     auto *band = dynamic_cast<report::BandReport *>(&source);
     if (!includeChart || !band)
         return printPages(source, printer, pages, parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "PrintDialogStep.h"
 
 #include <QString>
@@ -38,6 +40,8 @@ public:
     // a choice when given. Returns false when the user cancelled the dialog or the run; a
     // cancelled print to a file leaves no file behind. Throws when the printer cannot start.
     bool print(report::PageSource &source, QWidget *parent = nullptr, int currentPage = 0);
+    // Runs once the user has confirmed the print dialog, just before the first page is printed.
+    void setOnPrinting(std::function<void()> step) { m_onPrinting = std::move(step); }
 
     // The pages (from 0) the printer's range asks for, in printing order.
     static std::vector<int> chosenPages(const QPrinter &printer, int pageCount, int currentPage);
@@ -50,6 +54,7 @@ private:
     QString m_suggestedFileName;
     int m_progressDelayMs = 400;
     bool m_chartOffered = false;
+    std::function<void()> m_onPrinting;
 };
 
 } // namespace preview

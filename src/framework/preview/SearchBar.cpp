@@ -41,6 +41,9 @@ SearchBar::SearchBar(QWidget *parent) : QFrame(parent)
                            QStringLiteral("Ocorrência anterior (Shift+F3)"), QStyle::SP_ArrowUp);
     m_next = barButton(this, "SearchNext", QStringLiteral("Próxima"), QStringLiteral("Próxima ocorrência (F3)"),
                        QStyle::SP_ArrowDown);
+    m_stop = barButton(this, "SearchStop", QStringLiteral("Parar"), QStringLiteral("Parar a busca (Esc)"),
+                       QStyle::SP_BrowserStop);
+    m_stop->hide();
     m_close = barButton(this, "SearchClose", QString(), QStringLiteral("Fechar a busca"),
                         QStyle::SP_TitleBarCloseButton);
     m_close->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -51,6 +54,7 @@ SearchBar::SearchBar(QWidget *parent) : QFrame(parent)
     row->addWidget(m_edit);
     row->addWidget(m_previous);
     row->addWidget(m_next);
+    row->addWidget(m_stop);
     row->addStretch(1);
     row->addWidget(m_close);
 
@@ -58,7 +62,9 @@ SearchBar::SearchBar(QWidget *parent) : QFrame(parent)
     connect(m_edit, &QLineEdit::returnPressed, this, &SearchBar::findNext);
     connect(m_next, &QToolButton::clicked, this, &SearchBar::findNext);
     connect(m_previous, &QToolButton::clicked, this, &SearchBar::findPrevious);
+    connect(m_stop, &QToolButton::clicked, this, &SearchBar::stopRequested);
     connect(m_close, &QToolButton::clicked, this, &SearchBar::closeRequested);
+    connect(m_edit, &QLineEdit::textEdited, this, &SearchBar::textEdited);
 }
 
 QString SearchBar::text() const
@@ -73,11 +79,21 @@ bool SearchBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
         event->accept();
-        if (event->type() == QEvent::KeyPress)
-            emit closeRequested();
+        if (event->type() == QEvent::KeyPress) {
+            if (m_searching)
+                emit stopRequested();
+            else
+                emit closeRequested();
+        }
         return true;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void SearchBar::setSearching(bool searching)
+{
+    m_searching = searching;
+    m_stop->setVisible(searching);
 }
 
 void SearchBar::open()

@@ -19,6 +19,8 @@ public:
     QString text() const;
     // Shows the bar with its text selected, ready for typing.
     void open();
+    // While a search runs the bar offers to stop it, and Esc stops it rather than closing the bar.
+    void setSearching(bool searching);
 
     QLineEdit *edit() const { return m_edit; }
     QToolButton *previousButton() const { return m_previous; }
@@ -27,6 +29,9 @@ public:
 signals:
     void findNext();
     void findPrevious();
+    void stopRequested();
+    // The user changed the text: a search of the old one is of no more use.
+    void textEdited();
     // The close button, or Esc in the box (which asks for nothing more).
     void closeRequested();
 
@@ -37,7 +42,9 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_previous;
     QToolButton *m_next;
+    QToolButton *m_stop;
     QToolButton *m_close;
+    bool m_searching = false;
 };
 
 } // namespace preview

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLocale>
@@ -30,6 +31,7 @@
 #include <QSplitter>
 #include <QHideEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,13 +206,14 @@ void TF_Preview::buildToolBar()
 
     Panel4 = new QFrame(ToolBar1);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedSize(543, 50);
     auto *groups = new QHBoxLayout(Panel4);
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(2);
     groups->addWidget(buildPagination());
     groups->addWidget(buildZoom());
-    groups->addStretch(1);
+    // Just as wide as its two groups: the classic 543 px left empty room that pushed the window
+    // past a 1024-pixel screen once the aids' buttons joined the strip.
+    Panel4->setFixedSize(Panel2->width() + groups->spacing() + Panel3->width(), 50);
 
     auto *row = new QHBoxLayout(ToolBar1);
     row->setContentsMargins(2, 2, 2, 2);
@@ -330,6 +333,9 @@ void TF_Preview::buildAids()
     Thumbnails1->hide();
     SearchBar1 = new preview::SearchBar(this);
     SearchBar1->hide();
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(0);
 
     const auto windowAction = [this](const char *name, const QString &text, const QKeySequence &keys) {
         auto *action = new QAction(text, this);
@@ -412,6 +418,9 @@ void TF_Preview::connectHandlers()
     guardedConnect(B_Localiza, &QToolButton::clicked, this, &TF_Preview::B_LocalizaClick);
     guardedConnect(Localiza1, &QAction::triggered, this, &TF_Preview::Localiza1Click);
     guardedConnect(SearchBar1, &preview::SearchBar::closeRequested, this, &TF_Preview::SearchBar1Close);
+    guardedConnect(SearchBar1, &preview::SearchBar::stopRequested, this, &TF_Preview::stopSearch);
+    guardedConnect(SearchBar1, &preview::SearchBar::textEdited, this, &TF_Preview::stopSearch);
+    guardedConnect(m_searchTimer, &QTimer::timeout, this, &TF_Preview::searchOn);
     guardedConnect(LocalizaProxima1, &QAction::triggered, this, &TF_Preview::LocalizaProxima1Click);
     guardedConnect(LocalizaAnterior1, &QAction::triggered, this, &TF_Preview::LocalizaAnterior1Click);
     guardedConnect(SearchBar1, &preview::SearchBar::findNext, this, &TF_Preview::LocalizaProxima1Click);
@@ -434,6 +443,7 @@ void TF_Preview::refreshAids()
 {
     const auto *band = dynamic_cast<const report::BandReport *>(ppViewer1->report());
     m_pages = band && (band->isGenerated() || band->isStopped()) ? band : nullptr;
+    stopSearch();
     m_search.setPages(m_pages);
     ppViewer1->clearHighlight();
     Outline1->setEntries(m_pages ? report::GroupOutline::entries(m_pages->groupMarks()) : QVector<report::OutlineEntry>{});
@@ -508,7 +518,7 @@ void TF_Preview::showAid(QWidget *panel, bool shown)
     }
     panel->show();
     // The charts take two fifths of the room at first, as they need width to be read.
-    const int defaultWidth = panel == Outline1   ? 280
+    const int defaultWidth = panel == Outline1   ? std::clamp(Outline1->namesWidth(), 280, std::max(280, m_panels->width() / 3))
                              : panel == Grafico1 ? std::max(300, m_panels->width() * 2 / 5)
                                                  : panel->sizeHint().width();
     const int wanted = librarySettings()->value(widthKey(panel), defaultWidth).toInt();
@@ -661,6 +671,7 @@ void TF_Preview::B_LocalizaClick()
     if (B_Localiza->isChecked()) {
         SearchBar1->open();
     } else {
+        stopSearch();
         SearchBar1->hide();
         ppViewer1->clearHighlight();
     }
@@ -682,24 +693,62 @@ void TF_Preview::SearchBar1Close()
         NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::LocalizaProxima1Click()
+void TF_Preview::LocalizaProxima1Click() { findStep(1); }
+void TF_Preview::LocalizaAnterior1Click() { findStep(-1); }
+
+void TF_Preview::findStep(int direction)
 {
-    if (SearchBar1->text().isEmpty()) {
+    const QString text = SearchBar1->text();
+    if (text.isEmpty()) {
         B_Localiza->setChecked(true);
         SearchBar1->open();
         return;
     }
-    showFound(m_search.next(SearchBar1->text(), ppViewer1->absolutePageNo() - 1));
+    if (m_search.isSearching(text))
+        return; // its first occurrence shows as soon as it is found
+    if (text != m_search.needle()) {
+        m_search.start(text, direction, ppViewer1->absolutePageNo() - 1);
+        ppViewer1->clearHighlight();
+        SearchBar1->setSearching(true);
+        ppViewer1->setCursor(Qt::BusyCursor);
+        searchOn();
+        return;
+    }
+    showFound(direction > 0 ? m_search.next(text, ppViewer1->absolutePageNo() - 1)
+                            : m_search.previous(text, ppViewer1->absolutePageNo() - 1));
 }
 
-void TF_Preview::LocalizaAnterior1Click()
+void TF_Preview::searchOn()
 {
-    if (SearchBar1->text().isEmpty()) {
-        B_Localiza->setChecked(true);
-        SearchBar1->open();
+    QElapsedTimer slice;
+    slice.start();
+    std::optional<report::TextMatch> found;
+    while (m_search.isRunning() && slice.elapsed() < 40)
+        if (auto match = m_search.advance(16))
+            found = match;
+    if (found)
+        showFound(found);
+    if (m_search.isRunning()) {
+        L_Status->setText(m_search.status());
+        m_searchTimer->start();
         return;
     }
-    showFound(m_search.previous(SearchBar1->text(), ppViewer1->absolutePageNo() - 1));
+    SearchBar1->setSearching(false);
+    ppViewer1->unsetCursor();
+    if (m_search.count() == 0)
+        ppViewer1->clearHighlight();
+    L_Status->setText(m_search.status());
+}
+
+void TF_Preview::stopSearch()
+{
+    m_searchTimer->stop();
+    SearchBar1->setSearching(false);
+    ppViewer1->unsetCursor();
+    if (!m_search.isRunning())
+        return;
+    m_search.stop();
+    L_Status->setText(m_search.status());
 }
 
 void TF_Preview::showFound(const std::optional<report::TextMatch> &match)
@@ -729,10 +778,8 @@ void TF_Preview::B_ExportaClick()
         if (file.isEmpty())
             return;
         QString done = QStringLiteral("Relatório exportado para %1").arg(QDir::toNativeSeparators(file));
-        if (const int stoppedAt = ppViewer1->stoppedAt(); stoppedAt > 0) {
-            done += m_export.lastWrotePages() ? QStringLiteral(" (só as %1 páginas geradas)").arg(QLocale().toString(stoppedAt))
-                              : QStringLiteral(" (o relatório inteiro)");
-        }
+        if (const QString scope = m_export.lastScope(); !scope.isEmpty())
+            done += QStringLiteral(" (%1)").arg(scope);
         L_Status->setText(done);
     }
 }

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class TNumEdit;
 
@@ -140,6 +141,11 @@ private:
     // After generating: the outline, thumbnails and search follow the new pages.
     void refreshAids();
     void showFound(const std::optional<report::TextMatch> &match);
+    // F3 / Shift+F3: a new text starts a search spread over the event loop, a known one steps.
+    void findStep(int direction);
+    // Searches for a few tens of milliseconds, then lets the window breathe before going on.
+    void searchOn();
+    void stopSearch();
     void fitPageBox();
     // Shows an aid beside the pages at the width the user last gave it, or hides it.
     void showAid(QWidget *panel, bool shown);
@@ -148,6 +154,7 @@ private:
     QSplitter *m_panels = nullptr;
     preview::ReportExport m_export;
     preview::PreviewSearch m_search;
+    QTimer *m_searchTimer = nullptr;
     const report::PageAccess *m_pages = nullptr;
     bool m_executed = false;
 };

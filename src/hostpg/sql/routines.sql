@@ -362,6 +362,10 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(a, b) $$;
 CREATE OR REPLACE FUNCTION public.trunc(d TIMESTAMP) RETURNS TIMESTAMP
 LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', d) $$;
 
+-- TRUNC(d, 'MM'): the first of the month; any other unit as TRUNC(d).
+CREATE OR REPLACE FUNCTION public.trunc(d TIMESTAMP, unidade TEXT) RETURNS TIMESTAMP
+LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc(CASE WHEN upper(unidade) = 'MM' THEN 'month' ELSE 'day' END, d) $$;
+
 CREATE OR REPLACE FUNCTION public.to_number(t TEXT) RETURNS NUMERIC
 LANGUAGE sql IMMUTABLE AS $$ SELECT talvo.sessao_numero(t) $$;
 

@@ -17,7 +17,7 @@ QueryWaitDialog::QueryWaitDialog(QWidget *parent) : QDialog(parent)
     m_message->setObjectName(QStringLiteral("lblMensagem"));
     m_elapsed = new QLabel(elapsedTimeText(0), this);
     m_elapsed->setObjectName(QStringLiteral("lblTempoDecorrido"));
-    m_cancel = new QPushButton(QStringLiteral("Cancela"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
     m_cancel->setObjectName(QStringLiteral("B_Cancela"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);

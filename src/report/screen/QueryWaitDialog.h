@@ -7,7 +7,7 @@ class QPushButton;
 
 namespace report {
 
-// "Consultando o banco de dados…" with the time elapsed and "Cancela": shown while a report's query
+// "Consultando o banco de dados…" with the time elapsed and "Cancelar": shown while a report's query
 // runs longer than a moment. Modal to the whole application, so that nothing else takes input
 // while the query runs; closing it or Esc asks to cancel as the button does.
 class QueryWaitDialog : public QDialog

@@ -49,13 +49,23 @@ void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf,
     const QString pdfFile = files.add(finalPdf);
     const QString csvFile = files.add(finalCsv);
     const QString xlsxFile = files.add(finalXlsx);
+    // Every stage hears the cancel between pages or rows, so that a request is honoured within a
+    // fraction of a second however long the report; a stage that stops leaves its file unwritten.
+    const PageProgress proceed = [](int) { return !BatchCancel::requested(); };
+    const auto stopIfCancelled = [] {
+        if (BatchCancel::requested())
+            throw db::StatementCancelled();
+    };
     try {
         QString error;
         if (!pdfFile.isEmpty()) {
-            layout.report().generate();
+            if (!layout.report().generate(proceed))
+                stopIfCancelled();
             ChartedReport charted(layout.report());
             PageSource &pages = charts ? static_cast<PageSource &>(charted) : layout.report();
-            if (!PdfExporter::exportToFile(pages, pdfFile, {}, &error))
+            const bool written = PdfExporter::exportToFile(pages, pdfFile, proceed, &error);
+            stopIfCancelled();
+            if (!written)
                 throw std::runtime_error(error.toStdString());
         }
         if (!xlsxFile.isEmpty()) {
@@ -63,19 +73,21 @@ void writeFiles(ReportLayout &layout, db::Query &query, const QString &finalPdf,
             std::optional<ChartData> chart;
             if (charts && report.rowSource())
                 chart = ChartDataBuilder::build(report.layout(), *report.rowSource());
-            if (!XlsxExporter::exportToFile(layout.report(), xlsxFile, {}, &error, chart ? &*chart : nullptr))
+            stopIfCancelled();
+            const bool written =
+                XlsxExporter::exportToFile(layout.report(), xlsxFile, proceed, &error, chart ? &*chart : nullptr);
+            stopIfCancelled();
+            if (!written)
                 throw std::runtime_error(error.toStdString());
         }
         if (!csvFile.isEmpty())
-            ReportCsvWriter::write(QueryRowSource(&query), csvFile);
+            ReportCsvWriter::write(QueryRowSource(&query), csvFile, proceed);
+        stopIfCancelled();
     } catch (const db::DatabaseError &) {
         throw;
     } catch (const std::runtime_error &e) {
         throw std::runtime_error(files.withFinalNames(QString::fromUtf8(e.what())).toStdString());
     }
-    // A cancel that came while the pages were being written still leaves no file behind.
-    if (BatchCancel::requested())
-        throw db::StatementCancelled();
     files.commit();
 }
 

@@ -24,16 +24,17 @@ QString todosObjetosCusto()
     return QStringLiteral("(0) - <Todos>");
 }
 
-QString nomeDocumento(const QDate &inicial, const QDate &final)
+QString nomeDocumento(const QDate &inicial, const QDate &final, bool analitico)
 {
-    const QString relatorio = QStringLiteral("Consumo por Objeto de Custo");
-    // Dashes, not slashes: the name becomes a file name.
-    const QString dia = QStringLiteral("dd-MM-yyyy");
+    const QString relatorio = analitico ? QStringLiteral("Consumo por Objeto de Custo - Analítico")
+                                        : QStringLiteral("Consumo por Objeto de Custo");
+    // Written as the page header writes dates; the file offered for it turns the slashes into dashes.
+    const QString dia = QStringLiteral("dd/MM/yyyy");
     if (inicial == final)
         return relatorio + u' ' + inicial.toString(dia);
     const bool mesInteiro = inicial.day() == 1 && final == inicial.addMonths(1).addDays(-1);
     if (mesInteiro)
-        return relatorio + u' ' + inicial.toString(QStringLiteral("MM-yyyy"));
+        return relatorio + u' ' + inicial.toString(QStringLiteral("MM/yyyy"));
     return relatorio + u' ' + inicial.toString(dia) + QStringLiteral(" a ") + final.toString(dia);
 }
 

@@ -21,9 +21,10 @@ QString materiais(bool estoque, bool adMateriais, bool adServico);
 // lblObjetoCusto when the cost-object list is empty.
 QString todosObjetosCusto();
 
-// The name of the printed document and of the file offered for it: the report and its period, a
-// whole month as "01-2026", else the two dates ("05-01-2026 a 20-01-2026"), one day alone.
-QString nomeDocumento(const QDate &inicial, const QDate &final);
+// The title of the printed document (and, with dashes for slashes, of the file offered for it): the
+// report, " - Analítico" for the analytic layouts, and its period: a whole month as "01/2026", else
+// the two dates ("05/01/2026 a 20/01/2026"), one day alone.
+QString nomeDocumento(const QDate &inicial, const QDate &final, bool analitico = false);
 
 } // namespace ReportCaptions
 

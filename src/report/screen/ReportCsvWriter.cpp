@@ -12,6 +12,8 @@ namespace report {
 
 namespace {
 
+constexpr int progressStep = 500;
+
 QString quoted(const QString &text)
 {
     if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -41,7 +43,7 @@ QString ReportCsvWriter::field(const db::Variant &value)
     return quoted(value.toString());
 }
 
-void ReportCsvWriter::write(const RowSource &rows, const QString &fileName)
+bool ReportCsvWriter::write(const RowSource &rows, const QString &fileName, const PageProgress &progress)
 {
     QSaveFile file(fileName);
     const auto failed = [&] {
@@ -64,6 +66,10 @@ void ReportCsvWriter::write(const RowSource &rows, const QString &fileName)
         for (int column = 0; column < columns.size(); ++column)
             line << field(rows.value(row, column));
         out += line.join(u';').toUtf8() + '\n';
+        if (progress && row % progressStep == 0 && !progress(row)) {
+            file.cancelWriting();
+            return false;
+        }
         if (out.size() >= chunk) {
             if (file.write(out) != out.size())
                 throw failed();
@@ -74,6 +80,7 @@ void ReportCsvWriter::write(const RowSource &rows, const QString &fileName)
         throw failed();
     if (!file.commit())
         throw failed();
+    return true;
 }
 
 } // namespace report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportengine/PageSource.h"
+
 #include <QString>
 
 namespace db {
@@ -17,8 +19,10 @@ class RowSource;
 class ReportCsvWriter
 {
 public:
-    // Throws std::runtime_error naming the file when it cannot be written.
-    static void write(const RowSource &rows, const QString &fileName);
+    // Throws std::runtime_error naming the file when it cannot be written. `progress` hears the
+    // rows written so far, every few hundred rows; when it says stop, nothing is written and the
+    // call returns false.
+    static bool write(const RowSource &rows, const QString &fileName, const PageProgress &progress = {});
     static QString field(const db::Variant &value);
 };
 

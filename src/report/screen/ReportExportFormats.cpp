@@ -34,7 +34,8 @@ QVector<preview::ExportFormat> reportExportFormats(ReportLayout &layout, db::Que
                  return PdfExporter::exportToFile(layout.report(), file, progress, error);
              ChartedReport pages(layout.report());
              return PdfExporter::exportToFile(pages, file, progress, error);
-         }},
+         },
+         true},
         {QStringLiteral("Linhas da consulta em CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Exportando ..."),
          [&query](const QString &file, const PageProgress &, QString *error) {
              try {

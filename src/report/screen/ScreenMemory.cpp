@@ -3,14 +3,19 @@
 #include "TRadioGroup.h"
 #include "U_RConsumoObjetoCusto.h"
 
+#include "dataaccess/ConnectionIdentity.h"
+#include "dataaccess/Database.h"
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
+#include "shared/U_TALVO.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QUrl>
 
 namespace report::ScreenMemory {
 
@@ -48,11 +53,23 @@ const Box boxes[] = {
 
 QString key(const char *name) { return QLatin1String(name); }
 
+QString groupOf(const QString &scope) { return Group + u'/' + scope; }
+
 } // namespace
 
-void save(const TF_RConsumoObjetoCusto &s, QSettings &settings)
+QString scope()
 {
-    settings.beginGroup(Group);
+    db::Database *database = db::Database::byAlias(QStringLiteral("Data_Base"));
+    const QString where = database ? db::connectionIdentity(database->connection()) : QString();
+    // The login stays readable in the settings; the database's path or address does not need to.
+    const QByteArray digest = QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QString::fromLatin1(QUrl::toPercentEncoding(GetUsuario().trimmed().toUpper())) + u'@'
+           + QString::fromLatin1(digest);
+}
+
+void save(const TF_RConsumoObjetoCusto &s, QSettings &settings, const QString &scope)
+{
+    settings.beginGroup(groupOf(scope));
     settings.setValue(key("Empresa"), s.codigoEmpresa());
     settings.setValue(key("DataInicial"), s.cxDateEdit1->hasValidDate() ? s.cxDateEdit1->date() : QDate());
     settings.setValue(key("DataFinal"), s.cxDateEdit2->hasValidDate() ? s.cxDateEdit2->date() : QDate());
@@ -67,9 +84,9 @@ void save(const TF_RConsumoObjetoCusto &s, QSettings &settings)
     settings.endGroup();
 }
 
-void restore(TF_RConsumoObjetoCusto &s, QSettings &settings)
+void restore(TF_RConsumoObjetoCusto &s, QSettings &settings, const QString &scope)
 {
-    settings.beginGroup(Group);
+    settings.beginGroup(groupOf(scope));
     const auto done = qScopeGuard([&] { settings.endGroup(); });
     if (!settings.contains(key("Opcao")))
         return; // nothing remembered yet: the defaults stand

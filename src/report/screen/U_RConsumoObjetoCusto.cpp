@@ -39,11 +39,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <optional>
 #include <tuple>
 #include <utility>
+
+namespace {
+
+// The first line reading `line` gets the caret, selected: the clerk corrects the line refused
+// rather than hunting for it in the list.
+void selectLine(QPlainTextEdit &edit, const QString &line)
+{
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        if (block.text() == line) {
+            QTextCursor caret(block);
+            caret.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            edit.setTextCursor(caret);
+            return;
+        }
+}
+
+} // namespace
 
 namespace {
 
@@ -388,8 +407,9 @@ void TF_RConsumoObjetoCusto::showEvent(QShowEvent *event)
         return;
     m_filtersRestored = true;
     runGuarded([this] {
+        m_memoryScope = report::ScreenMemory::scope();
         const std::unique_ptr<QSettings> settings = librarySettings();
-        report::ScreenMemory::restore(*this, *settings);
+        report::ScreenMemory::restore(*this, *settings, m_memoryScope);
     });
 }
 
@@ -402,10 +422,10 @@ void TF_RConsumoObjetoCusto::closeEvent(QCloseEvent *event)
 void TF_RConsumoObjetoCusto::rememberFilters() const
 {
     // Only a screen on view restored them; a batch's screen leaves the user's choices alone.
-    if (!m_filtersRestored)
+    if (!m_filtersRestored || m_memoryScope.isEmpty())
         return;
     const std::unique_ptr<QSettings> settings = librarySettings();
-    report::ScreenMemory::save(*this, *settings);
+    report::ScreenMemory::save(*this, *settings, m_memoryScope);
 }
 
 void TF_RConsumoObjetoCusto::FormCreate()
@@ -549,6 +569,10 @@ void TF_RConsumoObjetoCusto::NumEdit3Exit()
         nome = BuscaValor(QStringLiteral("talvo_mat.familia"), QStringLiteral("nome"),
                           QStringLiteral("codigo_familia"), QString(), db::Variant::fromDouble(codigo));
     showDescription(Label8, codigo, nome, describedKey(NumEdit3));
+    // The group is looked up within the family: a clerk who changes the family sees at once
+    // whether the group still belongs to it, not the old family's group name.
+    if (NumEdit4->Value() != 0 && Label10->property(DescribedKey).toString() != describedKey(NumEdit4))
+        NumEdit4Exit();
 }
 
 void TF_RConsumoObjetoCusto::NumEdit4Exit()
@@ -617,6 +641,7 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
                                   + QStringLiteral(") não cadastrado ou não permitido para o usuário!"),
                               this);
             focusVisibly(Memo1);
+            selectLine(*Memo1, line);
             throw EAbort();
         }
         const qint64 codigo = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger();
@@ -757,7 +782,7 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
 
     layout.setCaption(QStringLiteral("lblObjetoCusto"),
                       todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
-    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(inicial, final));
+    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(inicial, final, choice.tipo == 1));
     layout.setPeriodo(inicial, final);
     layout.setQuery(query);
     query->open();

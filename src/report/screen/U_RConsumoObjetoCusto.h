@@ -161,5 +161,6 @@ private:
     report::ReportMessageSink m_messageSink;
     report::ReportOutput m_output;
     bool m_filtersRestored = false; // read once, when the screen first shows
+    QString m_memoryScope;          // whose they are: the login and database (ScreenMemory::scope)
     QPointer<QWidget> m_waitOwner;
 };

@@ -12,7 +12,8 @@ SELECT /*PRG# 7823*/
        CASE W.TIPO WHEN 'R' THEN 'REQUISIÇÃO' WHEN 'D' THEN 'DEVOLUÇÃO'
                    WHEN 'A' THEN 'APLICAÇÃO DIRETA' END AS DESC_TIPO,
        :DATA_INICIAL AS P_DATA_INICIAL, :DATA_FINAL AS P_DATA_FINAL,
-       W.DATA_ENTRADA AS DATA_ENTRADA
+       W.DATA_ENTRADA AS DATA_ENTRADA,
+       W.MES_MOVIMENTO
   FROM (-- Cost objects in scope. The walk down the parent links reaches each object once, so a
         -- loop in the links ends it. The login's rights are a test of existence, so an object linked
         -- twice to the login's employees still counts its movements once.
@@ -47,13 +48,13 @@ SELECT /*PRG# 7823*/
         -- as the server's decimal arithmetic gives them: tenths that net to zero are 0, not a binary
         -- residue that survives the zero test below and divides into an absurd average.
         SELECT Z.TIPO, Z.DOCUMENTO, Z.USUARIO, Z.CODIGO_OBJETO_CUSTO,
-               Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA,
+               Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA, Z.MES_MOVIMENTO,
                ROUND(SUM(Z.QUANTIDADE), 10) AS QUANTIDADE, ROUND(SUM(Z.VALOR), 10) AS VALOR
           FROM (SELECT REL.TIPO, REL.DOCUMENTO, REL.USUARIO,
                        REL.CODIGO_OBJETO_CUSTO,
                        CASE WHEN :EXIBE_FAMILIA = 1 THEN REL.CODIGO_FAMILIA END AS CODIGO_FAMILIA,
                        CASE WHEN :VALOR <> 0 OR :EXIBE_MATERIAL = 1 THEN REL.CODIGO_MATERIAL END AS CODIGO_MATERIAL,
-                       REL.QUANTIDADE, REL.VALOR, REL.DATA_ENTRADA
+                       REL.QUANTIDADE, REL.VALOR, REL.DATA_ENTRADA, REL.MES_MOVIMENTO
                   FROM (
                 -- Every branch covers whole days, up to the last second of the final day. CROSS JOIN
                 -- keeps the dated table outermost, so the period drives each branch through its index.
@@ -75,7 +76,7 @@ SELECT /*PRG# 7823*/
                                I.QUANTIDADE,
                                ((OC.VALOR * 100.0) / NULLIF(N.VALOR_TOTAL, 0)) / 100
                                * (I.QUANTIDADE * VE.VALOR_UNITARIO) AS VALOR,
-                               N.DATA_ENTRADA
+                               N.DATA_ENTRADA, TRUNC(N.DATA_ENTRADA, 'MM') AS MES_MOVIMENTO
                           FROM TALVO_MAT.NOTA_ENTRADA N
                          CROSS JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CN
                             ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
@@ -112,7 +113,7 @@ SELECT /*PRG# 7823*/
                                I.QUANTIDADE,
                                ((OC.VALOR * 100.0) / NULLIF(N.VALOR_TOTAL, 0)) / 100
                                * (I.QUANTIDADE * VE.VALOR_UNITARIO) AS VALOR,
-                               N.DATA_ENTRADA
+                               N.DATA_ENTRADA, TRUNC(N.DATA_ENTRADA, 'MM') AS MES_MOVIMENTO
                           FROM TALVO_MAT.NOTA_ENTRADA N
                          CROSS JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CN
                             ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
@@ -141,7 +142,7 @@ SELECT /*PRG# 7823*/
                  WHERE V.VALOR IS NOT NULL
                        ) REL
                ) Z
-         GROUP BY Z.CODIGO_OBJETO_CUSTO, Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA,
+         GROUP BY Z.CODIGO_OBJETO_CUSTO, Z.CODIGO_FAMILIA, Z.CODIGO_MATERIAL, Z.DATA_ENTRADA, Z.MES_MOVIMENTO,
                   Z.TIPO, Z.DOCUMENTO, Z.USUARIO
        ) W
   LEFT JOIN TALVO_GER.OBJETO_CUSTO OB ON OB.CODIGO_OBJETO_CUSTO = W.CODIGO_OBJETO_CUSTO

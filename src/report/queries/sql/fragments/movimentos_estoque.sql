@@ -11,7 +11,10 @@
                        ROUND(I.QUANTIDADE_RETIRADA
                              * CASE WHEN :VALOR = 0 THEN COALESCE(C.VALOR_UNITARIO, I.VALOR_UNITARIO)
                                     ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL) END, 2) AS VALOR,
-                       C.DATA_DIGITACAO AS DATA_ENTRADA
+                       C.DATA_DIGITACAO AS DATA_ENTRADA,
+                       -- The month the movement counts in: that of the date the period is tested on,
+                       -- which a movement without a ledger entry has too.
+                       TRUNC(I.DATA_ATENDIMENTO, 'MM') AS MES_MOVIMENTO
                   FROM TALVO_MAT.ITEM_REQUISICAO I
                  CROSS JOIN TALVO_MAT.REQUISICAO R
                     ON R.ANO_REQUISICAO = I.ANO_REQUISICAO AND R.NUMERO_REQUISICAO = I.NUMERO_REQUISICAO
@@ -43,7 +46,8 @@
                        ROUND(CASE WHEN UPPER(IP.CODIGO_UNIDADE_DIGITADA) = 'KG' THEN IP.PESO ELSE IP.QUANTIDADE END
                              * CASE WHEN :VALOR = 0 THEN COALESCE(C.VALOR_UNITARIO, IP.VALOR_UNITARIO)
                                     ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL) END, 2),
-                       C.DATA_DIGITACAO
+                       C.DATA_DIGITACAO,
+                       TRUNC(RP.DATA_MOVIMENTO, 'MM')
                   FROM TALVO_VEN.REQUISICAO_PRODUTO RP
                  CROSS JOIN TALVO_VEN.REQUISICAO_PRODUTO_ITEM IP ON IP.ID_REQUISICAO_PRODUTO = RP.ID_REQUISICAO_PRODUTO
                   JOIN TALVO_MAT.TIPO_MOVIMENTACAO T ON T.CODIGO_TIPO_MOVIMENTACAO = RP.CODIGO_TIPO_MOVIMENTACAO
@@ -80,7 +84,8 @@
                                                    ROUND(COALESCE(TALVO_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, D.DATA,
                                                                                         A.CODIGO_EMPRESA), 0), 3))
                                      ELSE TALVO_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :DATA_FINAL) END, 2),
-                       C.DATA_DIGITACAO
+                       C.DATA_DIGITACAO,
+                       TRUNC(D.DATA, 'MM')
                   FROM TALVO_MAT.DEVOLUCAO D
                  CROSS JOIN TALVO_MAT.ITEM_DEVOLUCAO I
                     ON I.ANO_DEVOLUCAO = D.ANO_DEVOLUCAO AND I.NUMERO_DEVOLUCAO = D.NUMERO_DEVOLUCAO
