@@ -8,7 +8,8 @@ const QStringList reportFilters = {
     QStringLiteral("--almoxarifado"), QStringLiteral("--objeto-custo"), QStringLiteral("--objetos-filhos"),
     QStringLiteral("--agrupamento"), QStringLiteral("--exibir-nivel"), QStringLiteral("--exibir-materiais"),
     QStringLiteral("--detalhes"), QStringLiteral("--estoque"), QStringLiteral("--ad-materiais"),
-    QStringLiteral("--ad-servico"), QStringLiteral("--valor"), QStringLiteral("--grafico")};
+    QStringLiteral("--ad-servico"), QStringLiteral("--valor"), QStringLiteral("--grafico"),
+    QStringLiteral("--comparar")};
 } // namespace
 
 HostOptions HostOptions::parse(const QStringList &arguments)
@@ -88,7 +89,7 @@ QString HostOptions::usage(const QString &program)
                "     %2 [--objeto-custo TEXTO]... [--objetos-filhos S|N] [--agrupamento familia|objeto]\n"
                "     %2 [--exibir-nivel 0|1] [--exibir-materiais 0|1] [--detalhes 0|1]\n"
                "     %2 [--estoque 0|1] [--ad-materiais 0|1] [--ad-servico 0|1] [--valor medio|ultima]\n"
-               "     %2 [--grafico S|N]\n"
+               "     %2 [--grafico S|N] [--comparar nenhum|anterior|ano-anterior]\n"
                "     %1 --version [--plugin ARQUIVO]\n"
                "     %1 --init-db PASTA\n"
                "     %1 --demo-db PASTA [--escala N]\n"

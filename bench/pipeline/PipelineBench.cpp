@@ -25,6 +25,9 @@
 //   DIR (or PIPELINE_BENCH_DATA) holds the scale-100 database between runs, by default
 //   bench-data/scale100 beside the build's bench folder; it is generated there when empty (minutes).
 //   --year adds the year's reports, summary and analytic (pipeline only: their memory).
+//   --compare runs the month's summary beside the month before ("Comparar com: Período anterior")
+//             against the same summary alone, child after child, and gives time, memory and the
+//             first page of both.
 
 #include "BareDrawing.h"
 #include "PlainReportSql.h"
@@ -36,10 +39,14 @@
 #include "dataaccess/SqlDialect.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "report/layouts/ComparisonLayout.h"
 #include "report/layouts/ReportLayoutSet.h"
+#include "report/screen/ComparisonPeriod.h"
 #include "report/queries/QueryText.h"
 #include "report/screen/ReportChoice.h"
+#include "reportengine/ComparedRowSource.h"
 #include "reportengine/PdfExporter.h"
+#include "reportengine/QueryRowSource.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -195,6 +202,58 @@ int childPipeline(const QString &dir, const Scenario &s)
                  {"open_ms", run.openMs}, {"first_page_ms", run.firstPageMs}, {"paginate_ms", run.paginateMs},
                  {"export_ms", exportMs}, {"valor", sum},
                  {"above_rows_mib", statusMiB("VmHWM") - run.rowsMiB}});
+    return 0;
+}
+
+// The summary beside the period before, as the report run does it: the same text over the other
+// period first, only its printed lines kept, then the period's own open and the merge.
+int childCompared(const QString &dir, const Scenario &s)
+{
+    Session session(dir);
+    report::ReportLayoutSet layouts{report::LayoutServices{}};
+    db::Query query, earlierQuery;
+    const report::ReportChoice choice = bindReport(query, s);
+    const report::ComparisonPeriod period = report::ComparisonPeriod::of(s.from, s.to, report::Comparacao::Anterior);
+    Scenario before = s;
+    before.from = period.inicial;
+    before.to = period.final;
+    bindReport(earlierQuery, before);
+    report::ReportLayout &layout = layouts.comparedLayout(choice.layout);
+    const report::Layout &definition = layout.report().layout();
+
+    QElapsedTimer run;
+    run.start();
+    earlierQuery.open();
+    const int earlierRows = earlierQuery.recordCount();
+    const auto earlier = report::ComparedRowSource::printedLines(report::QueryRowSource(&earlierQuery), definition,
+                                                                 report::ComparisonLayout::keptColumns());
+    earlierQuery.close();
+    session.database.releaseCacheMemory();
+    const double earlierMs = msSince(run);
+    query.open();
+    const double rowsMiB = statusMiB("VmRSS");
+    layout.setRowSource(std::make_shared<report::ComparedRowSource>(std::make_shared<report::QueryRowSource>(&query),
+                                                                    earlier, definition,
+                                                                    report::ComparisonLayout::columns()));
+    const double openMs = msSince(run);
+    double firstPageMs = 0;
+    QElapsedTimer t;
+    t.start();
+    layout.report().generate([&](int page) {
+        if (page == 1)
+            firstPageMs = msSince(t);
+        return true;
+    });
+    const double paginateMs = msSince(t);
+    QTemporaryDir out;
+    t.start();
+    QString error;
+    if (!report::PdfExporter::exportToFile(layout.report(), out.filePath(QStringLiteral("r.pdf")), {}, &error))
+        throw std::runtime_error(error.toStdString());
+    printResult({{"rows", query.recordCount()}, {"earlier_rows", earlierRows}, {"pages", layout.report().pageCount()},
+                 {"earlier_ms", earlierMs}, {"open_ms", openMs}, {"first_page_ms", firstPageMs},
+                 {"paginate_ms", paginateMs}, {"export_ms", msSince(t)},
+                 {"above_rows_mib", statusMiB("VmHWM") - rowsMiB}});
     return 0;
 }
 
@@ -451,6 +510,46 @@ void collect(Samples &samples, const char *kind, const ChildResult &r)
     samples[std::string(kind) + ".peak_mib"].push_back(r.peakMiB);
 }
 
+// The month's summary alone and beside the month before, child after child.
+int runCompare(const QString &self, const QString &dir, int runs)
+{
+    const Scenario &s = scenarios[1];
+    Samples samples;
+    for (int run = 1; run <= runs; ++run) {
+        for (const char *kind : {"pipeline", "compared"}) {
+            const ChildResult r =
+                runChild(self, {QStringLiteral("--child"), QString::fromLatin1(kind), QString::fromLatin1(s.name), dir});
+            collect(samples, kind, r);
+            std::printf("  run %d %-9s peak %7.1f MiB", run, kind, r.peakMiB);
+            for (const auto &[name, value] : r.figures)
+                std::printf("  %s %.1f", name.c_str(), value);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    const auto m = [&](const char *figure) { return median(samples[figure]); };
+    const double alone = m("pipeline.open_ms") + m("pipeline.paginate_ms");
+    const double beside = m("compared.open_ms") + m("compared.paginate_ms");
+    std::printf("\nmedians of %d runs, %s        %12s %12s\n", runs, s.name, "alone", "compared");
+    const auto row = [&](const char *label, double a, double b) { std::printf("%-34s %12.1f %12.1f\n", label, a, b); };
+    row("rows of the period", m("pipeline.rows"), m("compared.rows"));
+    row("rows of the period before", 0, m("compared.earlier_rows"));
+    row("pages", m("pipeline.pages"), m("compared.pages"));
+    row("period before: open and lines, ms", 0, m("compared.earlier_ms"));
+    row("open(s) and merge, ms", m("pipeline.open_ms"), m("compared.open_ms"));
+    row("pagination, ms", m("pipeline.paginate_ms"), m("compared.paginate_ms"));
+    row("first page after pagination starts", m("pipeline.first_page_ms"), m("compared.first_page_ms"));
+    row("PDF export, ms", m("pipeline.export_ms"), m("compared.export_ms"));
+    row("peak memory, MiB", m("pipeline.peak_mib"), m("compared.peak_mib"));
+    std::printf("  summary (open + pagination) compared / alone %.2fx (goal <= 2.10x); with the PDF %.2fx\n",
+                beside / alone,
+                (beside + m("compared.export_ms")) / (alone + m("pipeline.export_ms")));
+    std::printf("  peak memory compared / alone %.2fx (goal <= 1.30x)\n", m("compared.peak_mib") / m("pipeline.peak_mib"));
+    std::printf("  first page from the click: alone %.0f ms, compared %.0f ms (goal <= 500 ms after the queries)\n",
+                m("pipeline.open_ms") + m("pipeline.first_page_ms"), m("compared.open_ms") + m("compared.first_page_ms"));
+    return 0;
+}
+
 int runParent(const QString &self, const QString &dir, int runs, bool year)
 {
     if (!QFile::exists(QDir(dir).filePath(QStringLiteral("talvo_mat.db")))) {
@@ -566,6 +665,8 @@ int main(int argc, char **argv)
                 return childPipeline(args.value(3), *s);
             if (kind == QLatin1String("plain"))
                 return childPlain(args.value(3), *s);
+            if (kind == QLatin1String("compared"))
+                return childCompared(args.value(3), *s);
             if (kind == QLatin1String("open"))
                 return childOpen(args.value(3), *s, std::max(1, args.value(4, QStringLiteral("3")).toInt()));
             return childDraw(args.value(3), *s);
@@ -576,9 +677,12 @@ int main(int argc, char **argv)
             args.remove(i, 2);
         }
         const bool year = args.removeAll(QStringLiteral("--year")) > 0;
+        const bool compare = args.removeAll(QStringLiteral("--compare")) > 0;
         QString dir = args.value(0, qEnvironmentVariable("PIPELINE_BENCH_DATA"));
         if (dir.isEmpty())
             dir = QDir(app.applicationDirPath()).absoluteFilePath(QStringLiteral("../../bench-data/scale100"));
+        if (compare)
+            return runCompare(app.applicationFilePath(), QDir::cleanPath(dir), runs);
         return runParent(app.applicationFilePath(), QDir::cleanPath(dir), runs, year);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

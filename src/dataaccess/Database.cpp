@@ -135,4 +135,12 @@ void Database::detach(Query *q)
     m_openQueries.removeAll(q);
 }
 
+void Database::releaseCacheMemory()
+{
+    if (!connected())
+        return;
+    if (sqlite3 *h = connection().sqlite())
+        sqlite3_db_release_memory(h);
+}
+
 } // namespace db

@@ -55,6 +55,9 @@ public:
     Connection connection();
     // The open SQLite handle (null on a PostgreSQL connection), logging in first when closed.
     sqlite3 *handle() { return connection().sqlite(); }
+    // Hands back the memory of the pages the connection's cache holds for no running statement
+    // (SQLite; a server keeps its cache to itself). Nothing else about the session changes.
+    void releaseCacheMemory();
 
     // Names of the server routines that the connection offers, as the dialect needs them.
     const QSet<QString> &routineNames();

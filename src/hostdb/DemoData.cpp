@@ -23,6 +23,9 @@ using namespace demo;
 
 constexpr quint64 kSeed = 20260101;
 constexpr int kYear = 2026;
+// The year before, for comparisons: consumption only, drawn after the whole of 2026 from a stream
+// of its own, so that every row of 2026 stays as it was.
+constexpr quint64 kSeedYearBefore = 20250101;
 
 // The demo's tables, emptied before generating so that the same scale always gives the same rows.
 const char *const kTables[] = {
@@ -67,6 +70,7 @@ struct Material
     bool servico = false;
     QByteArray unidade;
     double preco = 0;      // current purchase price, drifting over the year
+    double precoInicial = 0; // the catalog's price
     double custoMedio = 0; // running average cost
     double estoque = 0;
     int almoxarifado = 0;  // home warehouse
@@ -89,6 +93,31 @@ public:
         for (QDate day(kYear, 1, 1); day.year() == kYear; day = day.addDays(1))
             movementsOf(day);
         installPendingAccountingDemo(m_db);
+        yearBefore();
+    }
+
+    // Requisitions, product requisitions and returns of 2025 valued at last year's prices. No
+    // receipts: the last entry and the average cost at any date of 2026 read receipts alone, and
+    // the stock's implantation on 31/12/2025 stays its first entry. That day itself has none.
+    void yearBefore()
+    {
+        m_random = DemoRandom(kSeedYearBefore);
+        m_issues.clear();
+        for (Material &m : m_materials) {
+            m.preco = m.custoMedio = round2(m.precoInicial * 0.93);
+            m.estoque = 500;
+        }
+        for (QDate day(kYear - 1, 1, 1); day < QDate(kYear - 1, 12, 31); day = day.addDays(1)) {
+            if (day.day() == 1)
+                for (Material &m : m_materials)
+                    m.preco = m.custoMedio = round2(m.preco * (0.99 + 0.03 * m_random.unit()));
+            for (int n = countFor(day, 10); n > 0; --n)
+                materialRequisition(day);
+            for (int n = countFor(day, 3); n > 0; --n)
+                productRequisition(day);
+            for (int n = countFor(day, 2); n > 0; --n)
+                materialReturn(day);
+        }
     }
 
 private:
@@ -170,7 +199,7 @@ private:
                     m.familia = f.codigo;
                     m.servico = f.servico;
                     m.unidade = it.unidade;
-                    m.preco = it.preco;
+                    m.preco = m.precoInicial = it.preco;
                     m.custoMedio = it.preco;
                     m.almoxarifado = homeWarehouse(f.codigo);
                     // Fuels, lubricants and farm inputs are also handled as products.
@@ -397,7 +426,7 @@ private:
         const std::optional<QByteArray> documento =
             m_random.chance(0.9) ? std::optional<QByteArray>(QByteArray::number(numero)) : std::nullopt;
         const int seconds = workSeconds();
-        m_requisicao.run(kYear, numero, tipo, documento,
+        m_requisicao.run(day.year(), numero, tipo, documento,
                          m_random.chance(0.85) ? std::optional<QByteArray>(solicitante) : std::nullopt,
                          randomUser(empresa), stamp(day, seconds), almox);
         const int objeto = m_random.pick(m_costObjects[empresa]);
@@ -411,7 +440,7 @@ private:
             if (m_random.chance(0.95))
                 sequencial = ledger(m, almox, "S", "RM " + QByteArray::number(numero), quantidade, m.custoMedio,
                                     atendimento, stamp(day, qMin(seconds + m_random.between(0, 5400), 86399)));
-            m_itemRequisicao.run(kYear, numero, item, m.codigo, almox, objeto, quantidade, quantidade, m.custoMedio,
+            m_itemRequisicao.run(day.year(), numero, item, m.codigo, almox, objeto, quantidade, quantidade, m.custoMedio,
                                  atendimento, sequencial, randomEmpenho(empresa));
             m.estoque = qMax(0.0, m.estoque - quantidade);
             if (tipo != 3)
@@ -475,7 +504,7 @@ private:
             if (w.codigo == first.almoxarifado)
                 empresa = w.empresa;
         const QByteArray usuario = randomUser(empresa);
-        m_devolucao.run(kYear, numero, data, first.almoxarifado, usuario);
+        m_devolucao.run(day.year(), numero, data, first.almoxarifado, usuario);
         for (int item = 1; item <= itens; ++item) {
             const Issue issue = item == 1 ? first : m_random.pick(m_issues);
             if (issue.almoxarifado != first.almoxarifado)
@@ -489,7 +518,7 @@ private:
             if (m_random.chance(0.9))
                 sequencial = ledger(*m, issue.almoxarifado, "D", "DV " + QByteArray::number(numero), quantidade, m->custoMedio,
                                     data, stamp(day, qMin(86399, seconds + 600)), usuario);
-            m_itemDevolucao.run(kYear, numero, item, issue.material, issue.objeto, quantidade, sequencial, randomEmpenho(empresa));
+            m_itemDevolucao.run(day.year(), numero, item, issue.material, issue.objeto, quantidade, sequencial, randomEmpenho(empresa));
             m->estoque += quantidade;
         }
     }

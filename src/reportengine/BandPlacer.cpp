@@ -1,6 +1,7 @@
 #include "BandPlacer.h"
 
 #include "CaptionFit.h"
+#include "ChangeText.h"
 #include "DisplayFormat.h"
 #include "NumberFit.h"
 #include "TextWrap.h"
@@ -64,6 +65,22 @@ QString BandPlacer::fieldText(const LayoutItem &item, int row)
     return DisplayFormat::format(m_context.fixedFields.value(item.name), item.format, m_locale);
 }
 
+QString BandPlacer::changeText(const LayoutItem &item, BandRef ref, int row, int totalsLevel)
+{
+    // A detail line measures its own row; footers and the summary their totals.
+    if (ref.kind != BandRef::Kind::Detail)
+        return ChangeText::percent(m_totals.sum(totalsLevel, item.name), m_totals.sum(totalsLevel, item.against),
+                                   m_locale);
+    const int column = columnOf(item);
+    auto against = m_againstColumns.constFind(&item);
+    if (against == m_againstColumns.constEnd())
+        against = m_againstColumns.insert(&item, m_rows.columnIndex(item.against));
+    if (row < 0 || column < 0 || *against < 0)
+        return QString();
+    const db::Variant now = m_rows.value(row, column), before = m_rows.value(row, *against);
+    return ChangeText::percent(now.isNull() ? 0.0 : now.toDouble(), before.isNull() ? 0.0 : before.toDouble(), m_locale);
+}
+
 QStringList BandPlacer::wrappedLines(const LayoutItem &item, int row)
 {
     return wrapText(fieldText(item, row), item.box.width(),
@@ -122,6 +139,9 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
         case LayoutItem::Kind::Total:
             text = DisplayFormat::formatNumber(m_totals.sum(totalsLevel, item.name), item.format, m_locale);
             break;
+        case LayoutItem::Kind::Change:
+            text = changeText(item, ref, row, totalsLevel);
+            break;
         case LayoutItem::Kind::DateTime:
             text = DisplayFormat::formatDateTime(m_context.printedAt,
                                                  item.format.isEmpty() ? printTimeFormat : item.format, m_locale);
@@ -135,7 +155,8 @@ void BandPlacer::place(const LayoutBand &band, BandRef ref, qreal topMm, int row
             continue;
         DisplayText &placed = page.texts.emplace_back(
             DisplayText{rect, text, item.name, item.font, item.alignment, item.background, item.clip, ref});
-        const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total;
+        const bool data = item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Total
+                          || item.kind == LayoutItem::Kind::Change;
         if (data && !m_wholeTexts && m_measure.widthMm(text, item.font) > rect.width()) {
             if (NumberFit::readsAsNumber(text)) {
                 const auto [roomLeft, roomRight] = roomBeside(band, item);

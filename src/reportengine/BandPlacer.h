@@ -33,6 +33,7 @@ public:
 
 private:
     QString fieldText(const LayoutItem &item, int row);
+    QString changeText(const LayoutItem &item, BandRef ref, int row, int totalsLevel);
     QStringList wrappedLines(const LayoutItem &item, int row);
     int columnOf(const LayoutItem &item);
     // Free millimetres left and right of an item's box, up to the nearest item beside it on the
@@ -46,6 +47,7 @@ private:
     QLocale m_locale;
     TextMeasure m_measure;
     QHash<const LayoutItem *, int> m_columns;
+    QHash<const LayoutItem *, int> m_againstColumns;
     QHash<const LayoutItem *, QPair<qreal, qreal>> m_room;
     bool m_wholeTexts = false;
 };

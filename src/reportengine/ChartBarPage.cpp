@@ -1,6 +1,7 @@
 #include "ChartBarPage.h"
 
 #include "BandReport.h"
+#include "ComparedRowSource.h"
 #include "MergedRowSource.h"
 
 #include <algorithm>
@@ -29,7 +30,9 @@ int chartBarPage(const PageMap &map, bool grouped, const ChartBar &bar)
 int chartBarPage(const BandReport &report, const ChartBar &bar)
 {
     ChartBar line = bar;
-    if (const auto merged = std::dynamic_pointer_cast<const MergedRowSource>(report.printedRows()))
+    if (const auto compared = std::dynamic_pointer_cast<const ComparedRowSource>(report.rowSource()))
+        line.firstRow = std::max(0, compared->lineOfPeriodRow(bar.firstRow));
+    else if (const auto merged = std::dynamic_pointer_cast<const MergedRowSource>(report.printedRows()))
         line.firstRow = std::max(0, merged->lineOf(bar.firstRow));
     return chartBarPage(report.pageMap(), !report.layout().groups.isEmpty(), line);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace report {
 
 // One bar of the value chart: a first-level group of the report, or the groups left out after the
@@ -17,6 +19,8 @@ struct ChartBar
     int group = -1;             // the group's place among the report's first-level groups; -1: the rest
     int firstRow = -1;          // the group's first row; -1: the rest
     int others = 0;             // how many groups the rest holds
+    // Beside another period: the same group's value there, drawn beside in a lighter colour.
+    std::optional<double> earlier;
 };
 
 // One stack layer of the month chart: a group's value in each month, or the rest's.

@@ -1,6 +1,9 @@
 #include "ChartDataBuilder.h"
 
+#include "ComparedRowSource.h"
 #include "GroupBreaks.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +81,11 @@ ChartDataBuilder::Columns ChartDataBuilder::columnsFor(const Layout &layout)
     return c;
 }
 
-ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
+ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &source)
 {
+    // Beside another period the charts still count the period's own rows, dated one by one.
+    const auto *compared = dynamic_cast<const ComparedRowSource *>(&source);
+    const RowSource &rows = compared ? compared->periodRows() : source;
     ChartData data;
     const Columns columns = columnsFor(layout);
     data.subject = columns.subject;
@@ -152,6 +158,23 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
     }
     data.groupCount = int(groups.size());
 
+    // Beside another period: each group's value there, from the lines that print it.
+    QVector<double> earlier;
+    if (compared) {
+        const int lineKey = compared->columnIndex(columns.key);
+        const int lineEarlier = compared->earlierColumn();
+        QHash<QString, double> byKey;
+        for (int line = 0; line < compared->rowCount(); ++line) {
+            const db::Variant key = lineKey >= 0 ? compared->value(line, lineKey) : db::Variant();
+            byKey[key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toString()] +=
+                compared->value(line, lineEarlier).toDouble();
+        }
+        for (const GroupSum &g : groups) {
+            const db::Variant key = keyColumn >= 0 ? rows.value(g.firstRow, keyColumn) : db::Variant();
+            earlier.append(byKey.value(key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toString()));
+        }
+    }
+
     // Largest first; equal values keep the report's order.
     QVector<int> order(groups.size());
     std::iota(order.begin(), order.end(), 0);
@@ -165,6 +188,8 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
         bar.value = g.value;
         bar.group = order[i];
         bar.firstRow = g.firstRow;
+        if (compared)
+            bar.earlier = earlier[order[i]];
         data.bars.append(bar);
     }
     if (shown < groups.size()) {
@@ -173,6 +198,11 @@ ChartData ChartDataBuilder::build(const Layout &layout, const RowSource &rows)
         rest.label = othersLabel(rest.others);
         for (int i = shown; i < groups.size(); ++i)
             rest.value += groups[order[i]].value;
+        if (compared) {
+            rest.earlier = 0.0;
+            for (int i = shown; i < groups.size(); ++i)
+                *rest.earlier += earlier[order[i]];
+        }
         data.bars.append(rest);
     }
     double cumulative = 0;

@@ -170,9 +170,11 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
     // The bars' own value scale, in round steps: a bar ends at its value, whatever share it is.
     double low = 0;
     double high = 0;
+    bool beside = false;
     for (const ChartBar &bar : data.bars) {
-        low = std::min(low, bar.value);
-        high = std::max(high, bar.value);
+        low = std::min({low, bar.value, bar.earlier.value_or(0.0)});
+        high = std::max({high, bar.value, bar.earlier.value_or(0.0)});
+        beside = beside || bar.earlier.has_value();
     }
     const double step = niceStep(high - low > 0 ? high - low : 1, 4);
     const double scaleLow = std::floor(low / step) * step;
@@ -194,9 +196,18 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
         const ChartBar &bar = data.bars[i];
         const qreal top = area.top() + i * rowH;
         const qreal middle = top + rowH / 2;
+        const ChartPalette::Swatch swatch = bar.group >= 0 ? ChartPalette::bar() : ChartPalette::restBar();
+        // Beside another period the row holds two bars: the period's above, the other's below it
+        // in the same colour lighter.
         const QRectF box(std::min(xOf(0), xOf(bar.value)), top + rowH * 0.15, std::abs(xOf(bar.value) - xOf(0)),
-                         rowH * 0.7);
-        page.shapes.append(rectShape(box, bar.group >= 0 ? ChartPalette::bar() : ChartPalette::restBar()));
+                         beside ? rowH * 0.38 : rowH * 0.7);
+        page.shapes.append(rectShape(box, swatch));
+        if (bar.earlier) {
+            const double v = *bar.earlier;
+            page.shapes.append(rectShape(QRectF(std::min(xOf(0), xOf(v)), top + rowH * 0.55, std::abs(xOf(v) - xOf(0)),
+                                                rowH * 0.3),
+                                         {swatch.fill.lighter(160), swatch.hatch}));
+        }
         pareto.pointsMm.append(QPointF(barLeft + std::clamp(bar.cumulativeShare, 0.0, 1.0) * barW, middle));
         if (labelled) {
             const qreal textTop = middle - labelH / 2;
@@ -241,7 +252,10 @@ void ChartLayout::placeBars(const ChartData &data, const QRectF &areaMm, Display
                                 QPointF(area.left() + sample, legendTop + smallH / 2), ChartPalette::pareto(), 1));
     page.shapes.last().dashed = true;
     addText(page, QRectF(area.left() + sample + 1, legendTop, area.width() - sample - 1, smallH),
-            QStringLiteral("Participação acumulada (escala de 0% a 100% acima das barras)"), small, Qt::AlignLeft);
+            beside ? QStringLiteral("Participação acumulada (escala de 0% a 100% acima das barras); barra clara: "
+                                    "período de comparação")
+                   : QStringLiteral("Participação acumulada (escala de 0% a 100% acima das barras)"),
+            small, Qt::AlignLeft);
 }
 
 void ChartLayout::placeMonths(const ChartData &data, const QRectF &areaMm, DisplayPage &page)

@@ -14,6 +14,9 @@ struct ExportColumn
     QString format;  // the field's display format
     Qt::Alignment alignment = Qt::AlignLeft;
     qreal widthMm = 0;
+    // A change column (the detail's change item): the change in percent from the column whose field
+    // is `against` to the one whose field is `field`, as a formula of the row's two cells.
+    QString against;
 };
 
 } // namespace report

@@ -20,6 +20,7 @@ struct LayoutItem
         PageNumber, // the current page, from 1
         Rule,       // horizontal line at the top of the box, across its width
         Image,      // a picture stretched into the box
+        Change,     // the change in percent from `against` to `name`: of the row, or of their totals
     };
 
     Kind kind = Kind::Text;
@@ -33,6 +34,8 @@ struct LayoutItem
     bool clip = false;  // data fields are cut at their box; captions overflow as they grow
     // A slot that holds a list of codes joined by this text (a list is shortened by whole codes).
     QString listSeparator;
+    // The column a Change item measures from (the earlier period's value).
+    QString against;
     // A field that breaks into lines of its box's width, one box height each, and stretches its
     // band to hold them all.
     bool wordWrap = false;

@@ -139,6 +139,7 @@ private:
             {QStringLiteral("page"), LayoutItem::Kind::PageNumber},
             {QStringLiteral("rule"), LayoutItem::Kind::Rule},
             {QStringLiteral("image"), LayoutItem::Kind::Image},
+            {QStringLiteral("change"), LayoutItem::Kind::Change},
         };
         const QString type = o.value(u"type").toString(QStringLiteral("text"));
         if (!kinds.contains(type))
@@ -164,6 +165,12 @@ private:
         case LayoutItem::Kind::Field:
         case LayoutItem::Kind::Total:
             it.name = o.value(u"field").toString();
+            break;
+        case LayoutItem::Kind::Change:
+            it.name = o.value(u"field").toString();
+            it.against = o.value(u"against").toString();
+            if (it.against.isEmpty())
+                fail(QStringLiteral("a change item needs the column it is measured \"against\""));
             break;
         case LayoutItem::Kind::Image:
             it.name = o.value(u"image").toString();
@@ -193,7 +200,8 @@ private:
         const qreal height = o.value(u"height").toDouble(isRule ? 0 : it.font.pointSize * lineHeightPerPoint);
         it.box = QRectF(left, o.value(u"top").toDouble(0), width, height);
 
-        const bool isData = it.kind == LayoutItem::Kind::Field || it.kind == LayoutItem::Kind::Total;
+        const bool isData = it.kind == LayoutItem::Kind::Field || it.kind == LayoutItem::Kind::Total
+                            || it.kind == LayoutItem::Kind::Change;
         it.clip = o.value(u"clip").toBool(isData);
         it.listSeparator = o.value(u"listSeparator").toString();
         it.wordWrap = it.kind == LayoutItem::Kind::Field && o.value(u"wrap").toBool(false);

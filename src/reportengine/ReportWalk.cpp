@@ -98,12 +98,17 @@ QVector<ExportColumn> ReportWalk::columns() const
         headingBands.append(&g.header);
 
     QVector<ExportColumn> out;
+    const auto isColumn = [](const LayoutItem &item) {
+        return item.kind == LayoutItem::Kind::Field || item.kind == LayoutItem::Kind::Change;
+    };
     for (const LayoutItem &field : m_layout.detail.items) {
-        if (field.kind != LayoutItem::Kind::Field)
+        if (!isColumn(field))
             continue;
         ExportColumn column;
         column.field = field.name;
-        column.source = m_rows.columnIndex(field.name);
+        column.against = field.against;
+        // A change is computed in the sheet, not read from the rows.
+        column.source = field.kind == LayoutItem::Kind::Change ? -1 : m_rows.columnIndex(field.name);
         column.format = field.format;
         column.alignment = field.alignment;
         column.widthMm = field.box.width();
@@ -129,7 +134,7 @@ QVector<ExportColumn> ReportWalk::columns() const
     // Left to right as printed, whatever order the layout lists its fields in.
     QVector<qreal> lefts;
     for (const LayoutItem &field : m_layout.detail.items)
-        if (field.kind == LayoutItem::Kind::Field)
+        if (isColumn(field))
             lefts.append(field.box.left());
     QVector<int> order(out.size());
     std::iota(order.begin(), order.end(), 0);

@@ -8,9 +8,18 @@ namespace {
 
 void collectTotals(const LayoutBand &band, QStringList &columns)
 {
-    for (const LayoutItem &item : band.items)
-        if (item.kind == LayoutItem::Kind::Total && !columns.contains(item.name.toUpper()))
-            columns.append(item.name.toUpper());
+    const auto collect = [&columns](const QString &name) {
+        if (!columns.contains(name.toUpper()))
+            columns.append(name.toUpper());
+    };
+    for (const LayoutItem &item : band.items) {
+        if (item.kind == LayoutItem::Kind::Total) {
+            collect(item.name);
+        } else if (item.kind == LayoutItem::Kind::Change) {
+            collect(item.name);
+            collect(item.against);
+        }
+    }
 }
 
 } // namespace

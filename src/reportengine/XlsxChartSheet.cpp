@@ -2,6 +2,7 @@
 
 #include "ChartPalette.h"
 
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace report {
@@ -77,7 +78,9 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 1);
     worksheet_set_column(sheet, 0, 0, 45, nullptr);
-    const int lastTableColumn = std::max<int>(3, data.monthSeries.size());
+    // Beside another period the value table has a column of its values too.
+    const bool beside = std::any_of(data.bars.cbegin(), data.bars.cend(), [](const ChartBar &b) { return b.earlier.has_value(); });
+    const int lastTableColumn = std::max<int>(beside ? 4 : 3, data.monthSeries.size());
     worksheet_set_column(sheet, 1, lastTableColumn, 16, nullptr);
     // The charts stand right of both tables, one column clear of them.
     const int chartColumn = lastTableColumn + 2;
@@ -91,6 +94,8 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
     worksheet_write_string(sheet, header, 1, "Valor", bold);
     worksheet_write_string(sheet, header, 2, "Participação", bold);
     worksheet_write_string(sheet, header, 3, "Participação acumulada", bold);
+    if (beside)
+        worksheet_write_string(sheet, header, 4, "Valor Anterior", bold);
     const int firstBar = barsRow;
     const int lastBar = barsRow + int(data.bars.size()) - 1;
     const QByteArray total = "SUM(" + cell(firstBar, 1) + ":" + cell(lastBar, 1) + ")";
@@ -105,6 +110,8 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
         const QByteArray cumulative = "=IF(" + total + "=0,0,SUM(" + cell(firstBar, 1) + ":" + cell(row, 1, false)
                                       + ")/" + total + ")";
         worksheet_write_formula_num(sheet, row, 3, cumulative.constData(), share, bar.cumulativeShare);
+        if (beside)
+            worksheet_write_number(sheet, row, 4, bar.earlier.value_or(0.0), money);
     }
 
     lxw_chart *bars = workbook_add_chart(workbook, LXW_CHART_BAR);
@@ -113,12 +120,19 @@ bool XlsxChartSheet::add(lxw_workbook *workbook, const ChartData &data, QString 
                                                 range(firstBar, lastBar, 1).constData());
     chart_series_set_name(values, "Valor");
     paint(values, ChartPalette::bar());
+    if (beside) {
+        lxw_chart_series *earlier = chart_add_series(bars, range(firstBar, lastBar, 0).constData(),
+                                                     range(firstBar, lastBar, 4).constData());
+        chart_series_set_name(earlier, "Valor Anterior");
+        const ChartPalette::Swatch swatch = ChartPalette::bar();
+        paint(earlier, {swatch.fill.lighter(160), swatch.hatch});
+    }
     // A bar chart's axes are swapped: y is the categories (reversed: largest first, at the top, as in
     // the table), x the values, growing to the right.
     chart_axis_set_reverse(bars->y_axis);
     chart_axis_set_crossing_max(bars->y_axis); // the value axis stays below the bars
     chart_axis_set_num_format(bars->x_axis, "#,##0");
-    chart_legend_set_position(bars, LXW_CHART_LEGEND_NONE);
+    chart_legend_set_position(bars, beside ? LXW_CHART_LEGEND_BOTTOM : LXW_CHART_LEGEND_NONE);
     lxw_chart_options place{};
     place.x_scale = 1.6;
     place.y_scale = 1.4;

@@ -1,5 +1,7 @@
 #include "XlsxSheetWriter.h"
 
+#include "ChangeText.h"
+
 #include "DisplayFormat.h"
 #include "SpreadsheetFormat.h"
 
@@ -91,6 +93,22 @@ bool XlsxSheetWriter::startRow(int outlineLevel)
 void XlsxSheetWriter::begin(const ReportWalkHead &head)
 {
     m_columns = head.columns;
+    m_changes.clear();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].against.isEmpty())
+            continue;
+        Change change{c, -1, -1};
+        for (int other = 0; other < m_columns.size(); ++other) {
+            if (!m_columns[other].against.isEmpty())
+                continue;
+            if (m_columns[other].field.compare(m_columns[c].field, Qt::CaseInsensitive) == 0)
+                change.now = other;
+            else if (m_columns[other].field.compare(m_columns[c].against, Qt::CaseInsensitive) == 0)
+                change.before = other;
+        }
+        if (change.now >= 0 && change.before >= 0)
+            m_changes.append(change);
+    }
     m_groupCount = head.groupCount;
     m_groupFirstRow.fill(0, m_groupCount);
     m_title = utf8(head.title);
@@ -196,6 +214,35 @@ void XlsxSheetWriter::detail(const RowSource &rows, int row)
                 check(worksheet_write_string(m_sheet, r, col, text.constData(), nullptr));
         }
     }
+    writeChanges(false, [&](int c) {
+        const db::Variant v = m_columns[c].source < 0 ? db::Variant() : rows.value(row, m_columns[c].source);
+        return v.isNumber() ? v.toDouble() : 0.0;
+    });
+}
+
+void XlsxSheetWriter::writeChanges(bool bold, const std::function<double(int column)> &valueOf)
+{
+    // A formula of the row's own cells, so that it follows an edited value; "–" where there is no
+    // base, as the pages print it.
+    for (const Change &change : m_changes) {
+        char now[LXW_MAX_CELL_NAME_LENGTH];
+        char before[LXW_MAX_CELL_NAME_LENGTH];
+        lxw_rowcol_to_cell(now, lxw_row_t(m_row), lxw_col_t(change.now));
+        lxw_rowcol_to_cell(before, lxw_row_t(m_row), lxw_col_t(change.before));
+        const QString formula = QStringLiteral("=IF(N(%2)=0,\"\u2013\",(N(%1)-N(%2))/ABS(N(%2)))")
+                                    .arg(QLatin1String(now), QLatin1String(before));
+        lxw_format *f = format(bold, QStringLiteral("0.0%"));
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        // The result the pages print is kept beside the formula, for readers that do not recompute.
+        const std::optional<double> ratio = ChangeText::ratio(valueOf(change.now), valueOf(change.before));
+        const QByteArray text = utf8(formula);
+        if (ratio)
+            check(worksheet_write_formula_num(m_sheet, lxw_row_t(m_row), lxw_col_t(change.column), text.constData(), f,
+                                              *ratio / 100.0));
+        else
+            check(worksheet_write_formula_str(m_sheet, lxw_row_t(m_row), lxw_col_t(change.column), text.constData(), f,
+                                              utf8(ChangeText::none()).constData()));
+    }
 }
 
 void XlsxSheetWriter::writeTotals(const QString &label, const ColumnTotals &totals, int firstRow,
@@ -215,6 +262,7 @@ void XlsxSheetWriter::writeTotals(const QString &label, const ColumnTotals &tota
         lxw_format *f = format(true, SpreadsheetFormat::numberFormat(m_columns[c].format));
         check(worksheet_write_formula_num(m_sheet, r, lxw_col_t(c), formula.constData(), f, *totals[c]));
     }
+    writeChanges(true, [&](int c) { return c < totals.size() && totals[c] ? *totals[c] : 0.0; });
 }
 
 void XlsxSheetWriter::groupFooter(int level, const QString &label, const ColumnTotals &totals)

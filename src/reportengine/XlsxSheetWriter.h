@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <functional>
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -41,12 +43,19 @@ public:
 private:
     bool startRow(int outlineLevel);
     void writeTotals(const QString &label, const ColumnTotals &totals, int firstRow, lxw_format *labelFormat);
+    // `valueOf(column)`: the value the row holds in a column, for the cell's kept result.
+    void writeChanges(bool bold, const std::function<double(int column)> &valueOf);
     void check(int error);
     lxw_format *format(bool bold, const QString &numberFormat);
 
     lxw_workbook *m_workbook;
     lxw_worksheet *m_sheet = nullptr;
     QVector<ExportColumn> m_columns;
+    struct Change
+    {
+        int column, now, before;
+    };
+    QVector<Change> m_changes; // the change columns and the two columns each measures
     QVector<lxw_format *> m_detailFormats;
     QVector<lxw_format *> m_dateFormats;
     QVector<double> m_widths;       // per column, as set

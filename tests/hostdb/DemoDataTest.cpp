@@ -84,7 +84,12 @@ TEST_F(DemoDataTest, DemoHasTheCasesTheReportNeeds)
         {"direct applications allocated", "SELECT count(*) > 0 FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O USING (SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO) WHERE I.APLICACAO_DIRETA = 1"},
         {"commitments", "SELECT count(*) > 0 FROM TALVO_MAT.ITEM_REQUISICAO I JOIN TALVO_GER.EMPENHO E USING (CODIGO_EMPENHO)"},
         {"notes with a total", "SELECT count(*) = 0 FROM TALVO_MAT.NOTA_ENTRADA WHERE NOT VALOR_TOTAL > 0"},
-        {"movements in 2026", "SELECT min(DATA_ATENDIMENTO) >= '2026-01-01' AND max(DATA_ATENDIMENTO) < '2027-01-01' FROM TALVO_MAT.ITEM_REQUISICAO"},
+        {"movements in 2025 and 2026", "SELECT min(DATA_ATENDIMENTO) >= '2025-01-01' AND min(DATA_ATENDIMENTO) < '2025-01-10'"
+                                       " AND max(DATA_ATENDIMENTO) < '2027-01-01' FROM TALVO_MAT.ITEM_REQUISICAO"},
+        {"2025 consumes as much as 2026", "SELECT count(*) * 10 > (SELECT count(*) FROM TALVO_MAT.ITEM_REQUISICAO) * 4"
+                                          " FROM TALVO_MAT.ITEM_REQUISICAO WHERE ANO_REQUISICAO = 2025"},
+        {"no receipt in 2025: the stock starts on 31/12/2025",
+         "SELECT count(*) = 0 FROM TALVO_MAT.NOTA_ENTRADA WHERE DATA_ENTRADA < '2025-12-31'"},
         {"configuration row", "SELECT count(*) = 1 FROM TALVO.CONFIG_TALVO WHERE Plano_contas_unificado IS NOT NULL"},
     };
     for (const Case &c : mustExist)
@@ -95,6 +100,6 @@ TEST_F(DemoDataTest, DemoHasTheCasesTheReportNeeds)
         EXPECT_TRUE(logo.startsWith("BM"));
         EXPECT_FALSE(QImage::fromData(logo, "BMP").isNull());
     }
-    // Every requisition of the demo can be valued at its last entry.
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM TALVO_MAT.ITEM_REQUISICAO WHERE \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(CODIGO_MATERIAL, DATA_ATENDIMENTO) IS NULL").toInt(), 0);
+    // Every requisition of 2026 can be valued at its last entry (2025 has none before it).
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM TALVO_MAT.ITEM_REQUISICAO WHERE ANO_REQUISICAO = 2026 AND \"TALVO_MAT.F_VALOR_ULTIMA_ENTRADA\"(CODIGO_MATERIAL, DATA_ATENDIMENTO) IS NULL").toInt(), 0);
 }

@@ -226,6 +226,23 @@ TEST_F(BatchMode, AStopSignalEndsTheRunWithoutLeavingAnyFile)
     }
 }
 
+TEST_F(BatchMode, TheComparisonReachesThePdfThroughTheHost)
+{
+    // February has nothing: January's requisition prints beside it, fallen by 100%.
+    const HostRun run = demoHost({"--data-inicial", "01/02/2026", "--data-final", "28/02/2026", "--comparar", "anterior"},
+                                 false);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf(), QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0)
+        GTEST_SKIP() << "no pdftotext";
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Comparado com: 01/01/2026 a 31/01/2026"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Valor Anterior")));
+    EXPECT_TRUE(page.contains(QStringLiteral("60,00")));
+    EXPECT_TRUE(page.contains(QStringLiteral("-100,0%")));
+}
+
 TEST_F(BatchMode, OtherFailuresExitWithOne)
 {
     struct Case
@@ -237,6 +254,7 @@ TEST_F(BatchMode, OtherFailuresExitWithOne)
         {January + QStringList{"--empresa", "2"}, "empresa 2"},
         {January + QStringList{"--familia", "abc"}, "familia"},
         {January + QStringList{"--detalhes", "talvez"}, "detalhes"},
+        {January + QStringList{"--comparar", "mes"}, "nenhum, anterior ou ano-anterior"},
         {{"--relatorio-csv", "/nao/existe/rel.csv"}, "/nao/existe/rel.csv"},
     };
     for (const Case &c : cases) {

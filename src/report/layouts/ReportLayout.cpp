@@ -18,7 +18,12 @@ Layout loadLayout(const QString &name)
 } // namespace
 
 ReportLayout::ReportLayout(const QString &name, LayoutServices services)
-    : m_name(name), m_services(std::move(services)), m_report(loadLayout(name))
+    : ReportLayout(name, loadLayout(name), std::move(services))
+{
+}
+
+ReportLayout::ReportLayout(const QString &name, Layout definition, LayoutServices services)
+    : m_name(name), m_services(std::move(services)), m_report(std::move(definition))
 {
     m_report.setBeforePrint([this] { BeforePrint(); });
     if (m_services.clock)

@@ -22,6 +22,8 @@ class ReportLayout
 public:
     // Loads ":/report/layouts/<name>.json"; throws LayoutError when there is no such layout.
     ReportLayout(const QString &name, LayoutServices services);
+    // The same layout with its definition given (the comparison's widened copy of it).
+    ReportLayout(const QString &name, Layout definition, LayoutServices services);
     // Its steps are bound to this object: a layout stays where it was made.
     ReportLayout(const ReportLayout &) = delete;
     ReportLayout &operator=(const ReportLayout &) = delete;

@@ -1,5 +1,7 @@
 #include "ReportLayoutSet.h"
 
+#include "ComparisonLayout.h"
+
 #include <stdexcept>
 
 namespace report {
@@ -8,6 +10,10 @@ ReportLayoutSet::ReportLayoutSet(const LayoutServices &services)
 {
     for (const QString &name : names())
         m_layouts.emplace(name, std::make_unique<ReportLayout>(name, services));
+    for (const auto &[name, plain] : m_layouts)
+        if (hasComparison(name))
+            m_compared.emplace(name, std::make_unique<ReportLayout>(
+                                         name, ComparisonLayout::of(plain->report().layout()), services));
 }
 
 const QStringList &ReportLayoutSet::names()
@@ -29,9 +35,19 @@ ReportLayout &ReportLayoutSet::layout(const QString &name)
     return *it->second;
 }
 
+ReportLayout &ReportLayoutSet::comparedLayout(const QString &name)
+{
+    const auto it = m_compared.find(name);
+    if (it == m_compared.end())
+        throw std::out_of_range("no compared layout named " + name.toStdString());
+    return *it->second;
+}
+
 void ReportLayoutSet::setCaptionInAll(const QString &slot, const QString &text)
 {
     for (auto &[name, layout] : m_layouts)
+        layout->setCaption(slot, text);
+    for (auto &[name, layout] : m_compared)
         layout->setCaption(slot, text);
 }
 

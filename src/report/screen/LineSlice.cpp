@@ -156,6 +156,8 @@ std::optional<DrillDownRequest> LineSlice::request(const BandHit &hit, const Row
     request.filters = summary;
     request.filters.detalhes = true;
     request.filters.grafico.reset();
+    // The documents of the period asked: the analytic report has no comparison.
+    request.filters.comparar.reset();
     QString title = QStringLiteral("Analítico");
     const auto part = [&title](const QString &what, const Fixed &f) {
         title += QStringLiteral(" - ") + what + u' ' + QString::number(f.code);

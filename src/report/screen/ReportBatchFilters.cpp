@@ -1,5 +1,7 @@
 #include "ReportBatchFilters.h"
 
+#include "ComparisonPeriod.h"
+
 #include "framework/EchoedText.h"
 
 #include <stdexcept>
@@ -97,7 +99,12 @@ ReportBatchFilters ReportBatchFilters::parse(const QString &lines)
             f.adServico = zeroOne(name, value);
         else if (name == u"grafico")
             f.grafico = choice(name, value, QStringLiteral("N"), QStringLiteral("S")) == 1;
-        else if (name == u"valor")
+        else if (name == u"comparar") {
+            const std::optional<Comparacao> comparacao = ComparacaoNames::fromWord(value);
+            if (!comparacao)
+                invalid(name, value, QStringLiteral("nenhum, anterior ou ano-anterior"));
+            f.comparar = int(*comparacao);
+        } else if (name == u"valor")
             f.valor = choice(name, value, QStringLiteral("medio"), QStringLiteral("ultima"));
         else
             throw std::invalid_argument(QStringLiteral("Filtro desconhecido: %1").arg(echoedText(name)).toStdString());

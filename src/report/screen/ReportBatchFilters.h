@@ -29,6 +29,7 @@ struct ReportBatchFilters
     std::optional<bool> adServico;
     std::optional<int> valor; // 0 average cost, 1 last purchase
     std::optional<bool> grafico; // the charts: a last page of the PDF, a sheet of the workbook
+    std::optional<int> comparar; // "Comparar com": 0 none, 1 the period before, 2 a year before
 
     // Reads "name=value" lines (names as the demo host's options without "--": "empresa",
     // "data-inicial", "objeto-custo", ...). Throws std::invalid_argument with a message for the

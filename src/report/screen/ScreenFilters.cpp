@@ -70,6 +70,7 @@ ReportBatchFilters ScreenFilters::read(const TF_RConsumoObjetoCusto &s)
     f.adMateriais = s.ckMateriais->isChecked();
     f.adServico = s.ckServico->isChecked();
     f.valor = s.rgp_Valor->ItemIndex();
+    f.comparar = s.rgp_Comparar->ItemIndex();
     return f;
 }
 
@@ -101,6 +102,8 @@ void ScreenFilters::type(const ReportBatchFilters &f, TF_RConsumoObjetoCusto &s)
     check(s.ckServico, f.adServico);
     if (f.valor)
         s.rgp_Valor->setItemIndex(*f.valor);
+    if (f.comparar)
+        s.rgp_Comparar->setItemIndex(*f.comparar);
 }
 
 } // namespace report

@@ -78,6 +78,7 @@ void save(const TF_RConsumoObjetoCusto &s, QSettings &settings, const QString &s
     settings.setValue(key("ObjetosCusto"), s.Memo1->toPlainText());
     settings.setValue(key("Opcao"), s.group_opcao->ItemIndex());
     settings.setValue(key("Valor"), s.rgp_Valor->ItemIndex());
+    settings.setValue(key("Comparar"), s.rgp_Comparar->ItemIndex());
     for (const Box &b : boxes)
         settings.setValue(key(b.key), int((s.*b.box)->checkState()));
     settings.endGroup();
@@ -106,6 +107,7 @@ void restore(TF_RConsumoObjetoCusto &s, QSettings &settings, const QString &scop
     s.Memo1Exit();
     s.group_opcao->setItemIndex(qBound(0, settings.value(key("Opcao"), 0).toInt(), 1));
     s.rgp_Valor->setItemIndex(qBound(0, settings.value(key("Valor"), 0).toInt(), 1));
+    s.rgp_Comparar->setItemIndex(qBound(0, settings.value(key("Comparar"), 0).toInt(), 2));
     for (const Box &b : boxes) {
         QCheckBox *box = s.*b.box;
         if (!box->isEnabled())

@@ -1,6 +1,7 @@
 #include "U_RConsumoObjetoCusto.h"
 
 #include "CodeDescription.h"
+#include "ComparisonPeriod.h"
 #include "CostObjectLines.h"
 
 #include <QHash>
@@ -21,9 +22,12 @@
 #include "framework/OkMessage.h"
 #include "framework/TDateField.h"
 #include "framework/TNumEdit.h"
+#include "report/layouts/ComparisonLayout.h"
 #include "report/layouts/ReportLayoutSet.h"
 #include "report/queries/QueryText.h"
 #include "report/queries/ServerSettings.h"
+#include "reportengine/ComparedRowSource.h"
+#include "reportengine/QueryRowSource.h"
 #include "shared/U_TALVO.h"
 
 #include <QCheckBox>
@@ -127,6 +131,10 @@ TF_RConsumoObjetoCusto::TF_RConsumoObjetoCusto(QWidget *parent)
     Q_RelatorioDetalhe = newQuery(this, QStringLiteral("Q_RelatorioDetalhe"));
     Q_RelatorioObjetoCustoDetalhe = newQuery(this, QStringLiteral("Q_RelatorioObjetoCustoDetalhe"));
     Q_ValidaObjetoCusto = newQuery(this, QStringLiteral("Q_ValidaObjetoCusto"));
+    Q_RelatorioComparacao = new db::Query(this);
+    Q_RelatorioComparacao->setObjectName(QStringLiteral("Q_RelatorioComparacao"));
+    Q_RelatorioComparacao->setDatabaseName(Alias);
+    Q_RelatorioComparacao->setServerSettings(report::serverSettings());
 
     buildFilters();
     bindHandlers();
@@ -297,13 +305,22 @@ void TF_RConsumoObjetoCusto::buildFilters()
     rgp_Valor->setObjectName(QStringLiteral("rgp_Valor"));
     rgp_Valor->setItemIndex(0);
 
+    rgp_Comparar = new TRadioGroup(QStringLiteral("Comparar com"),
+                                   {report::ComparacaoNames::caption(report::Comparacao::Nenhum),
+                                    report::ComparacaoNames::caption(report::Comparacao::Anterior),
+                                    report::ComparacaoNames::caption(report::Comparacao::AnoAnterior)},
+                                   3, area);
+    rgp_Comparar->setObjectName(QStringLiteral("rgp_Comparar"));
+    rgp_Comparar->setItemIndex(0);
+
     // One box under the other, in the order the user reads and fills them.
     grid->addWidget(group_opcao, 8, 0, 1, 2);
     grid->addWidget(group_relatorio, 9, 0, 1, 2);
     grid->addWidget(GroupBox1, 10, 0, 1, 2);
     grid->addWidget(rgp_Valor, 11, 0, 1, 2);
+    grid->addWidget(rgp_Comparar, 12, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(12, 1);
+    grid->setRowStretch(13, 1);
 
     // Top to bottom, except that "Valor" comes before "Itens".
     setTabOrder(lcb_Empresa, cxDateEdit1);
@@ -322,8 +339,9 @@ void TF_RConsumoObjetoCusto::buildFilters()
     setTabOrder(rgp_Valor, ckEstoque);
     setTabOrder(ckEstoque, ckMateriais);
     setTabOrder(ckMateriais, ckServico);
+    setTabOrder(ckServico, rgp_Comparar);
 
-    resize(560, 560);
+    resize(560, 610);
 }
 
 void TF_RConsumoObjetoCusto::bindHandlers()
@@ -485,6 +503,8 @@ void TF_RConsumoObjetoCusto::CbDetalheClick()
         box->setCheckState(detalhes ? Qt::PartiallyChecked : Qt::Checked);
         box->setEnabled(!detalhes);
     }
+    // The analytic report lists documents: there is nothing to set beside them.
+    rgp_Comparar->setEnabled(!detalhes);
 }
 
 void TF_RConsumoObjetoCusto::Memo1Exit()
@@ -655,6 +675,7 @@ void TF_RConsumoObjetoCusto::closeQueries()
     Q_Relatorio->close();
     Q_RelatorioObjetoCusto->close();
     Q_ValidaObjetoCusto->close();
+    Q_RelatorioComparacao->close();
 }
 
 void TF_RConsumoObjetoCusto::watchStatements(const std::function<void()> &work)
@@ -741,13 +762,56 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
                         report::ReportCaptions::materiais(ckEstoque->isChecked(), ckMateriais->isChecked(),
                                                           ckServico->isChecked()));
 
-    // 9. Parameters, layout, open.
+    // 9. Parameters, layout, open. With a comparison the same text runs first over the other
+    // period; only its printed lines are kept, so its rows are gone before the period's are read.
     db::Query *query = choice.query == u"Q_Relatorio" ? Q_Relatorio : Q_RelatorioObjetoCusto;
+    const QDate inicial = cxDateEdit1->date(), final = cxDateEdit2->date();
+    const report::ComparisonPeriod comparison =
+        report::ComparisonPeriod::of(inicial, final, report::Comparacao(rgp_Comparar->ItemIndex()));
+    const bool compare = comparison.isValid() && !CbDetalhe->isChecked()
+                         && report::ReportLayoutSet::hasComparison(choice.layout);
+    report::ReportLayout &layout = compare ? set.comparedLayout(choice.layout) : set.layout(choice.layout);
+    std::shared_ptr<const report::RowSource> earlier;
+    if (compare) {
+        Q_RelatorioComparacao->close();
+        Q_RelatorioComparacao->setSql(query->sql());
+        bindReportParams(Q_RelatorioComparacao, choice, comparison.inicial, comparison.final, todosObjetos);
+        Q_RelatorioBeforeOpen(Q_RelatorioComparacao);
+        Q_RelatorioComparacao->open();
+        earlier = report::ComparedRowSource::printedLines(report::QueryRowSource(Q_RelatorioComparacao),
+                                                          layout.report().layout(),
+                                                          report::ComparisonLayout::keptColumns());
+        Q_RelatorioComparacao->close();
+        // The other month's pages in the cache would sit beside the period's: the peak stays that
+        // of one period.
+        if (db::Database *database = db::Database::byAlias(Alias))
+            database->releaseCacheMemory();
+        layout.setCaption(report::ComparisonLayout::captionSlot, comparison.caption());
+    }
     query->close();
+    bindReportParams(query, choice, inicial, final, todosObjetos);
+
+    layout.setCaption(QStringLiteral("lblObjetoCusto"),
+                      todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
+    layout.report().setDocumentName(report::ReportCaptions::nomeDocumento(inicial, final, choice.tipo == 1));
+    layout.setPeriodo(inicial, final);
+    layout.setQuery(query);
+    query->open();
+    if (compare) {
+        layout.setRowSource(std::make_shared<report::ComparedRowSource>(
+            std::make_shared<report::QueryRowSource>(query), std::move(earlier), layout.report().layout(),
+            report::ComparisonLayout::columns()));
+    }
+    return {&layout, query};
+}
+
+void TF_RConsumoObjetoCusto::bindReportParams(db::Query *query, const report::ReportChoice &choice,
+                                              const QDate &inicial, const QDate &final, bool todosObjetos)
+{
     auto flag = [](bool on) { return on ? 1.0 : 0.0; };
     query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa());
-    query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(cxDateEdit1->date(), QTime(0, 0)));
-    query->paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(QDateTime(cxDateEdit2->date(), QTime(0, 0)));
+    query->paramByName(QStringLiteral("DATA_INICIAL")).setAsDateTime(QDateTime(inicial, QTime(0, 0)));
+    query->paramByName(QStringLiteral("DATA_FINAL")).setAsDateTime(QDateTime(final, QTime(0, 0)));
     query->paramByName(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(NumEdit1->Value());
     query->paramByName(QStringLiteral("ESTOQUE")).setAsFloat(flag(ckEstoque->isChecked()));
     query->paramByName(QStringLiteral("ADMATERIAL")).setAsFloat(flag(ckMateriais->isChecked()));
@@ -759,14 +823,4 @@ std::pair<report::ReportLayout *, db::Query *> TF_RConsumoObjetoCusto::stageAndO
     query->paramByName(QStringLiteral("exibe_material")).setAsFloat(choice.exibeMaterial);
     query->paramByName(QStringLiteral("TODOS_OBJ_CUSTO")).setAsFloat(flag(todosObjetos));
     query->paramByName(QStringLiteral("VALOR")).setAsInteger(rgp_Valor->ItemIndex());
-
-    report::ReportLayout &layout = set.layout(choice.layout);
-    layout.setCaption(QStringLiteral("lblObjetoCusto"),
-                      todosObjetos ? report::ReportCaptions::todosObjetosCusto() : objetosCaption);
-    layout.report().setDocumentName(
-        report::ReportCaptions::nomeDocumento(cxDateEdit1->date(), cxDateEdit2->date(), choice.tipo == 1));
-    layout.setPeriodo(cxDateEdit1->date(), cxDateEdit2->date());
-    layout.setQuery(query);
-    query->open();
-    return {&layout, query};
 }

@@ -108,6 +108,7 @@ public:
     QCheckBox *cbMaterial;
     QCheckBox *CbDetalhe;
     TRadioGroup *rgp_Valor;
+    TRadioGroup *rgp_Comparar; // "Comparar com": none, the period before, the same period a year before
     QGroupBox *GroupBox1;
     QCheckBox *ckEstoque;
     QCheckBox *ckMateriais;
@@ -119,6 +120,7 @@ public:
     db::Query *Q_RelatorioDetalhe;
     db::Query *Q_RelatorioObjetoCustoDetalhe;
     db::Query *Q_ValidaObjetoCusto;
+    db::Query *Q_RelatorioComparacao; // the summary's text again, over the comparison period
 
     bool plano_conta_unificado = false;
 
@@ -145,6 +147,8 @@ private:
     [[noreturn]] void refuse(QMessageBox::Icon icon, const QString &message, QWidget *field);
     QString stageCostObjects();
     void closeQueries();
+    void bindReportParams(db::Query *query, const report::ReportChoice &choice, const QDate &inicial,
+                          const QDate &final, bool todosObjetos);
     // Runs `work` with the screen's wait over its statements; a statement the user cancels ends the
     // run silently (EAbort).
     void watchStatements(const std::function<void()> &work);
