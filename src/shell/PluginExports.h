@@ -92,6 +92,8 @@ typedef const char *(*LibUltimoErroFn)(void);
  *   estoque=0|1  ad-materiais=0|1  ad-servico=0|1        the kinds of items
  *   valor=medio|ultima       unit values: average cost or last purchase
  *   grafico=N|S              the charts (a last page of the PDF, a sheet of the workbook)
+ *   comparar=nenhum|anterior|ano-anterior   the summaries beside the period before (a whole
+ *                            month or year: the one before) or the same period a year before
  * An unknown name or a value a filter cannot take fails with a message naming it. `csvFile` may be
  * null or empty. Returns TALVO_REFUSED when a validation of the report run refused the filters:
  * LibUltimoErro then holds that validation's message alone. Each file appears whole or not at all,
