@@ -29,8 +29,9 @@ host=$root/usr/bin/rconsumoobjetocusto-demo
 [ -x "$host" ] || fail "falta o ERP de demonstração"
 [ -f "$plugin" ] || fail "falta o plug-in"
 # Stripped, its debug information in the -dbgsym package under its build id.
-readelf -S "$plugin" | grep -q '\.debug_info' && fail "o plug-in não foi despojado"
-build_id=$(readelf -n "$plugin" | sed -n 's/.*Build ID: *//p')
+# binutils speaks the user's language (pt_BR: "ID da compilação"); its output is read in English.
+LC_ALL=C readelf -S "$plugin" | grep -q '\.debug_info' && fail "o plug-in não foi despojado"
+build_id=$(LC_ALL=C readelf -n "$plugin" | sed -n 's/.*Build ID: *//p')
 [ -f "$root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ] || fail "faltam os símbolos de depuração"
 
 mv build-pkg "$moved"
