@@ -61,6 +61,19 @@ private:
 
 // A statement on a connection found by alias. The text is a list of lines and may be replaced while
 // the query is closed. Opening reads the whole result, so no statement stays open on the connection.
+//
+// The path of a statement: the Oracle text is rewritten for the connection's server (SqlDialect),
+// its named parameters bound, and its rows read into a ResultSet before the statement is finalized.
+// On SQLite a StatementProgress set on the connection is told every few thousand steps (SQLite's
+// progress handler, installed for the run and cleared after it) and may stop it with
+// StatementCancelled; while the statement waits for another session's lock, SqliteBusyWait turns
+// the busy timeout into short sleeps that tell the same progress, and puts the timeout back. On
+// PostgreSQL the text goes to PgDriver, sent asynchronously and waited for by PgWait in short ticks
+// that tell the progress (a stop is libpq's cancel request; a cancel unanswered after 1.5 s leaves
+// the connection busy, and the next statement throws ConnectionBusy); typed texts the server would
+// not read as the number or date it expects go as NULL (PgTypedText); the query's ServerSettings
+// are set for its statements only and put back (PgSessionSettings); a broken connection throws
+// ConnectionLost.
 class Query : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,15 @@ struct sqlite3;
 
 // Stand-in for the host's Oracle server: a folder with one SQLite file per schema, attached on every
 // connection under the schema's name, with the server routines registered on the connection.
+//
+// Where the server's parts live: the schemas in sql/*.sql (resources); the routines in
+// ServerRoutines, the Oracle built-ins and the collation WEST_EUROPEAN in OracleFunctions, decimal
+// SUM and ROUND in DecimalArithmetic; rows kept per session (the staged cost objects of
+// TALVO.CLAUSULA_IN, the accounting inconsistencies) as views over tables keyed by the session,
+// reclaimed by SessionRegistry; the demo rows in DemoData, with a cost object whose staging the
+// on-line accounting check refuses with "CTB_ONLINE" (DemoPendingAccounting). Used by the demo
+// host, the library's own login and the tests; never by the screens. hostpg/ is the same server
+// on PostgreSQL.
 namespace hostdb {
 
 class HostDbError : public std::runtime_error

@@ -25,6 +25,14 @@ namespace report {
 // out again from its checkpoint when it is painted or read, and the last few are cached. So the
 // memory a report takes beyond its rows does not grow with its pages. The rows must stay as they
 // were generated from for as long as pages are read.
+//
+// Everyone reads this one value: the preview, the printer and the PDF paint pages (PageSource);
+// search and tests read them (PageAccess; TextSearch goes one page at a time through PageScan over
+// the PageTextIndex that generation fills, each distinct text once); the outline reads the group
+// marks the paginator records (GroupMark, GroupOutline); exports that keep the structure walk the
+// same rows without pages (ReportWalk, XlsxSheetWriter). `hitAt` lays one page out again, only when
+// asked, recording each band's place and row (Paginator::placedBands), and keeps the bands of the
+// last page asked. A cancelled generation keeps the pages done so far (`isStopped`).
 class BandReport : public PageSource, public PageAccess
 {
 public:

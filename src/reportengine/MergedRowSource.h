@@ -18,6 +18,11 @@ namespace report {
 // Built once over the whole source: what it keeps is one entry per line (and the sums of lines of
 // more than one row), plus a row order only when a group's rows are not already in key order. Values
 // are read from the source when asked, so the source must stay as it was while lines are read.
+//
+// A layout asks for it with "mergeLines" in its JSON: the eight summary layouts do, the analytic
+// ones keep the query's rows, and so does the CSV export. BandReport builds one at each generation
+// and walk, so pages, walk, outline, search and checkpoints all see the same lines; the charts read
+// the query's rows and find a bar's page through the line its first row was folded into.
 class MergedRowSource : public RowSource
 {
 public:
