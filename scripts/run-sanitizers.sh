@@ -8,6 +8,7 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 
 # Light optimisation and line tables only: quick to build, still exact stack traces.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_SANITIZE=ON \
+  -DTALVO_WERROR="${TALVO_WERROR:-OFF}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 

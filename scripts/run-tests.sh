@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh tests
+# A warning fails the tests' builds, plain and under the sanitizers.
+export TALVO_WERROR=ON
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 # The users' locale, as on a Brazilian clerk's machine: whatever this shell had, only LANG speaks.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace hostdb {
 
@@ -192,34 +193,44 @@ void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // SUM and ROUND as the host's decimal server computes them (see DecimalArithmetic.h).
+// SQLite aligns an aggregate's context to 8 bytes, a DecimalSum wants 16 (its 128-bit sum): it is
+// copied in and out rather than used in place. A fresh context is zeroed memory: a DecimalSum that has
+// seen nothing.
+static_assert(std::is_trivially_copyable_v<DecimalSum>);
+
 void decimalSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *sum = static_cast<DecimalSum *>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
-    if (!sum) {
+    void *context = sqlite3_aggregate_context(ctx, sizeof(DecimalSum));
+    if (!context) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
+    DecimalSum sum;
+    std::memcpy(static_cast<void *>(&sum), context, sizeof sum);
     switch (sqlite3_value_numeric_type(argv[0])) {
     case SQLITE_NULL:
-        break;
+        return;
     case SQLITE_INTEGER:
-        sum->add(static_cast<int64_t>(sqlite3_value_int64(argv[0])));
+        sum.add(static_cast<int64_t>(sqlite3_value_int64(argv[0])));
         break;
     default:
-        sum->add(sqlite3_value_double(argv[0]));
+        sum.add(sqlite3_value_double(argv[0]));
     }
+    std::memcpy(context, static_cast<const void *>(&sum), sizeof sum);
 }
 
 void decimalSumFinal(sqlite3_context *ctx)
 {
-    // A fresh context is zeroed memory: a DecimalSum that has seen nothing.
-    const auto *sum = static_cast<const DecimalSum *>(sqlite3_aggregate_context(ctx, 0));
-    if (!sum || sum->empty())
+    const void *context = sqlite3_aggregate_context(ctx, 0);
+    DecimalSum sum;
+    if (context)
+        std::memcpy(static_cast<void *>(&sum), context, sizeof sum);
+    if (sum.empty())
         sqlite3_result_null(ctx);
-    else if (!sum->whole())
-        sqlite3_result_double(ctx, sum->value());
-    else if (sum->wholeFits())
-        sqlite3_result_int64(ctx, sum->wholeValue());
+    else if (!sum.whole())
+        sqlite3_result_double(ctx, sum.value());
+    else if (sum.wholeFits())
+        sqlite3_result_int64(ctx, sum.wholeValue());
     else
         sqlite3_result_error(ctx, "integer overflow", -1);
 }
