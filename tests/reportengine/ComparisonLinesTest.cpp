@@ -10,6 +10,8 @@
 #include "reportengine/TextMeasure.h"
 #include "reportengine/XlsxExporter.h"
 #include "support/TempDir.h"
+#include "support/SpreadsheetProgram.h"
+#include "support/PrintedLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,25 +60,7 @@ QVector<ReportRow> january()
 
 QStringList lineTexts(const BandReport &report, Kind kind)
 {
-    QStringList out;
-    for (int p = 0; p < report.pageCount(); ++p) {
-        QVector<DisplayText> texts;
-        for (const DisplayText &t : report.page(p)->texts)
-            if (t.band.kind == kind && !t.text.isEmpty())
-                texts.append(t);
-        std::stable_sort(texts.begin(), texts.end(), [](const DisplayText &a, const DisplayText &b) {
-            return std::pair(a.rectMm.top(), a.rectMm.left()) < std::pair(b.rectMm.top(), b.rectMm.left());
-        });
-        for (int first = 0; first < texts.size();) {
-            QStringList line;
-            int end = first;
-            for (; end < texts.size() && qAbs(texts[end].rectMm.top() - texts[first].rectMm.top()) < 0.01; ++end)
-                line << texts[end].text;
-            out << line.join(u'|');
-            first = end;
-        }
-    }
-    return out;
+    return printedLines(report.displayList(), [kind](const DisplayText &t) { return t.band.kind == kind; });
 }
 
 ComparedRowSource::Columns columns() { return ComparisonLayout::columns(); }
@@ -220,7 +204,7 @@ TEST(ChangeText, PercentOrADashNeverADivisionError)
 // spreadsheet program recomputes to what the pages print.
 TEST_F(Compared, TheWorkbooksChangeIsAFormulaASpreadsheetProgramRecomputes)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = spreadsheetProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "no spreadsheet program installed";
     TempDir temp;
@@ -229,26 +213,10 @@ TEST_F(Compared, TheWorkbooksChangeIsAFormulaASpreadsheetProgramRecomputes)
     ASSERT_TRUE(XlsxExporter::exportToFile(report, temp.file(QStringLiteral("c.xlsx")), {}, &error))
         << error.toStdString();
 
-    const QString profile = temp.file(QStringLiteral("perfil"));
-    QDir().mkpath(profile + QStringLiteral("/user"));
-    QFile settings(profile + QStringLiteral("/user/registrymodifications.xcu"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-    settings.close();
-    QProcess convert;
-    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                            QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"), QStringLiteral("--outdir"),
-                            temp.path(), temp.file(QStringLiteral("c.xlsx"))});
-    ASSERT_TRUE(convert.waitForFinished(120000));
-    QFile csv(temp.file(QStringLiteral("c.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString sheet = recomputedSheet(soffice, temp.file(QStringLiteral("c.xlsx")), temp.path());
+    ASSERT_FALSE(sheet.isEmpty()) << "the spreadsheet program did not read the workbook";
     QStringList changes; // the last column of each line that has one, separators made alike
-    for (const QString &line : QString::fromUtf8(csv.readAll()).split(u'\n')) {
+    for (const QString &line : sheet.split(u'\n')) {
         const QStringList cells = line.trimmed().split(u';');
         if (cells.size() >= 8 && !cells[7].isEmpty() && cells[7] != u"Var. %")
             changes << QString(cells[7]).replace(u',', u'.');

@@ -5,6 +5,7 @@
 #include "report/layouts/ReportLayoutSet.h"
 #include "reportengine/DisplayFormat.h"
 #include "reportengine/XlsxExporter.h"
+#include "support/PrintedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -78,30 +79,6 @@ QVector<ReportRow> queryRows(bool porObjeto)
         rows.append(r);
     }
     return rows;
-}
-
-// Texts of one band kind, line by line down the pages, a line's texts left to right joined by '|'.
-QStringList printedLines(const PageDisplayList &list, const std::function<bool(const DisplayText &)> &wanted)
-{
-    QStringList out;
-    for (const DisplayPage &page : list.pages) {
-        QVector<DisplayText> texts;
-        for (const DisplayText &t : page.texts)
-            if (wanted(t) && !t.text.isEmpty())
-                texts.append(t);
-        std::stable_sort(texts.begin(), texts.end(), [](const DisplayText &a, const DisplayText &b) {
-            return std::pair(a.rectMm.top(), a.rectMm.left()) < std::pair(b.rectMm.top(), b.rectMm.left());
-        });
-        for (int first = 0; first < texts.size();) {
-            QStringList line;
-            int end = first;
-            for (; end < texts.size() && qAbs(texts[end].rectMm.top() - texts[first].rectMm.top()) < 0.01; ++end)
-                line << texts[end].text;
-            out << line.join(u'|');
-            first = end;
-        }
-    }
-    return out;
 }
 
 struct SummaryCase

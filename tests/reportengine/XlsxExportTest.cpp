@@ -7,6 +7,7 @@
 #include "reportengine/DisplayFormat.h"
 #include "reportengine/PdfExporter.h"
 #include "reportengine/XlsxExporter.h"
+#include "support/SpreadsheetProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,31 +407,16 @@ double spreadsheetNumber(QString text)
 // recompute on load) and must land on the values the pages print.
 TEST_F(XlsxExportTest, ASpreadsheetProgramRecomputesTheSameTotals)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = spreadsheetProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "no spreadsheet program installed";
     ReportLayout &layout = layouts->layout("ppReport_OAnalitico");
     layout.setRowSource(reportRows(fixtureRows(true)));
     const XlsxContents x = exported(layout);
 
-    const QString profile = temp.file("perfil");
-    QDir().mkpath(profile + "/user");
-    QFile settings(profile + "/user/registrymodifications.xcu");
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-    settings.close();
-    QProcess convert;
-    convert.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
-                            "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76", "--outdir", temp.path(),
-                            temp.file("relatorio.xlsx")});
-    ASSERT_TRUE(convert.waitForFinished(120000));
-    QFile csv(temp.file("relatorio.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
+    const QString sheet = recomputedSheet(soffice, temp.file("relatorio.xlsx"), temp.path());
+    ASSERT_FALSE(sheet.isEmpty()) << "the spreadsheet program did not read the workbook";
+    const QStringList lines = sheet.split('\n');
 
     int checked = 0;
     for (auto row = x.rows.begin(); row != x.rows.end(); ++row)
