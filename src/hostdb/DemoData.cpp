@@ -107,16 +107,11 @@ public:
             m.preco = m.custoMedio = round2(m.precoInicial * 0.93);
             m.estoque = 500;
         }
-        for (QDate day(kYear - 1, 1, 1); day < QDate(kYear - 1, 12, 31); day = day.addDays(1)) {
+        for (QDate day(kYear - 1, 1, 1); day <= QDate(kYear - 1, 12, 31); day = day.addDays(1)) {
             if (day.day() == 1)
                 for (Material &m : m_materials)
                     m.preco = m.custoMedio = round2(m.preco * (0.99 + 0.03 * m_random.unit()));
-            for (int n = countFor(day, 10); n > 0; --n)
-                materialRequisition(day);
-            for (int n = countFor(day, 3); n > 0; --n)
-                productRequisition(day);
-            for (int n = countFor(day, 2); n > 0; --n)
-                materialReturn(day);
+            consumptionOf(day);
         }
     }
 
@@ -368,6 +363,12 @@ private:
                 m.preco = round2(m.preco * (0.98 + 0.05 * m_random.unit()));
         for (int n = countFor(day, 2); n > 0; --n)
             receiptNote(day);
+        consumptionOf(day);
+    }
+
+    // A day's requisitions, product requisitions and returns, in that order.
+    void consumptionOf(const QDate &day)
+    {
         for (int n = countFor(day, 10); n > 0; --n)
             materialRequisition(day);
         for (int n = countFor(day, 3); n > 0; --n)
