@@ -162,11 +162,13 @@ QVector<NumberedStatement> numberedStatements(const QString &sql)
 {
     QVector<NumberedStatement> out;
     NumberedStatement current;
+    QHash<QString, qsizetype> numbers; // lower-case name -> position in current.parameterNames
     bool significant = false;
     const auto flush = [&] {
         if (significant)
             out.append(current);
         current = {};
+        numbers.clear();
         significant = false;
     };
     for (const SqlToken &t : tokenizeSql(sql)) {
@@ -181,13 +183,12 @@ QVector<NumberedStatement> numberedStatements(const QString &sql)
             continue;
         }
         const QString name = t.paramName();
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < current.parameterNames.size(); ++i)
-            if (current.parameterNames[i].compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
+        // By an index: a statement may carry hundreds of bound values.
+        qsizetype index = numbers.value(name.toLower(), -1);
         if (index < 0) {
             current.parameterNames << name;
             index = current.parameterNames.size() - 1;
+            numbers.insert(name.toLower(), index);
         }
         current.text += QLatin1Char('$') + QString::number(index + 1);
     }
@@ -210,8 +211,13 @@ Bindings bindingsOf(const NumberedStatement &statement, const QVector<Param> &pa
 {
     const int count = int(statement.parameterNames.size());
     Bindings b{QVector<unsigned>(count), QVector<QByteArray>(count), QVector<const char *>(count, nullptr)};
+    QHash<QString, const Param *> byName;
+    if (count > 8) // a long list of values is found by an index rather than by a scan per value
+        for (const Param &p : params)
+            byName.insert(p.name().toLower(), &p);
     for (int i = 0; i < count; ++i) {
-        const Param *p = findParam(params, statement.parameterNames[i]);
+        const Param *p = count > 8 ? byName.value(statement.parameterNames[i].toLower())
+                                   : findParam(params, statement.parameterNames[i]);
         if (!p || !p->isBound())
             throw DatabaseError(QStringLiteral("Nem todas as variáveis foram associadas: falta o valor de '%1'.")
                                     .arg(statement.parameterNames[i]));

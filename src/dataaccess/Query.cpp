@@ -181,31 +181,30 @@ void Query::clearSql()
 
 void Query::reparse()
 {
-    // Values already given to names that remain in the text are kept.
+    // Values already given to names that remain in the text are kept. Names are found through an
+    // index: a statement may carry hundreds of bound values.
     QVector<Param> params;
+    QHash<QString, int> index;
     for (const QString &name : SqlDialect::parameterNames(sqlText())) {
         Param p(name);
-        for (const Param &old : std::as_const(m_params))
-            if (old.name().compare(name, Qt::CaseInsensitive) == 0)
-                p = old;
+        if (const auto old = m_paramIndex.constFind(name.toLower()); old != m_paramIndex.constEnd())
+            p = m_params[*old];
+        index.insert(name.toLower(), int(params.size()));
         params << p;
     }
     m_params = params;
+    m_paramIndex = index;
 }
 
 bool Query::hasParam(const QString &name) const
 {
-    for (const Param &p : m_params)
-        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return m_paramIndex.contains(name.toLower());
 }
 
 Param &Query::paramByName(const QString &name)
 {
-    for (Param &p : m_params)
-        if (p.name().compare(name, Qt::CaseInsensitive) == 0)
-            return p;
+    if (const auto found = m_paramIndex.constFind(name.toLower()); found != m_paramIndex.constEnd())
+        return m_params[*found];
     throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado no comando.").arg(name));
 }
 
@@ -279,10 +278,8 @@ void Query::run(bool fetchRows)
         for (int i = 1; i <= paramCount; ++i) {
             const char *rawName = sqlite3_bind_parameter_name(stmt.get(), i);
             const QString name = rawName ? QString::fromUtf8(rawName + 1) : QString();
-            const Param *param = nullptr;
-            for (const Param &p : std::as_const(m_params))
-                if (p.name().compare(name, Qt::CaseInsensitive) == 0)
-                    param = &p;
+            const auto found = m_paramIndex.constFind(name.toLower());
+            const Param *param = found == m_paramIndex.constEnd() ? nullptr : &m_params[*found];
             if (!param || !param->isBound())
                 throw DatabaseError(QStringLiteral("Nem todas as variáveis foram associadas: falta o valor de '%1'.").arg(name));
             bind(stmt.get(), i, *param);

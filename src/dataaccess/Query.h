@@ -4,6 +4,7 @@
 #include "ServerSetting.h"
 #include "Variant.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,7 @@ private:
     QString m_alias;
     QStringList m_sql;
     QVector<Param> m_params;
+    QHash<QString, int> m_paramIndex; // lower-case name -> position in m_params
     ServerSettings m_serverSettings;
     ResultSet m_result;
     int m_row = 0;

@@ -191,12 +191,15 @@ QString SqlDialect::toPostgres(const QString &oracleSql, const QSet<QString> &ro
 QStringList SqlDialect::parameterNames(const QString &sql)
 {
     QStringList names;
+    QSet<QString> seen; // lower case: a statement may carry hundreds of bound values
     for (const SqlToken &tok : tokenizeSql(sql)) {
         if (tok.kind != Kind::Param)
             continue;
         const QString name = tok.paramName();
-        if (!names.contains(name, Qt::CaseInsensitive))
+        if (!seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
             names << name;
+        }
     }
     return names;
 }

@@ -150,29 +150,62 @@ void LimpaClausulaIn(int chave)
     q.execSQL();
 }
 
-void InsereClausulaIn(int chave, const db::Variant &valor)
+namespace {
+
+// The staging column of a value's type, as its column line of the insert.
+QString stagingColumn(const db::Variant &valor)
 {
     using T = db::Variant::Type;
-    QString coluna;
     switch (valor.type()) {
     case T::Int16: case T::Int32: case T::Single: case T::Double: case T::Currency: case T::Byte:
-        coluna = QStringLiteral("NUMERO ) ");
-        break;
+        return QStringLiteral("NUMERO ) ");
     case T::Date:
-        coluna = QStringLiteral("DATA )");
-        break;
+        return QStringLiteral("DATA )");
     case T::String:
-        coluna = QStringLiteral("CARACTER ) ");
-        break;
+        return QStringLiteral("CARACTER ) ");
     default:
         throw std::runtime_error("Tipo de dado inválido!");
     }
+}
+
+} // namespace
+
+void InsereClausulaIn(int chave, const db::Variant &valor)
+{
+    const QString coluna = stagingColumn(valor);
     db::Query q;
     prepare(q, {QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN ( CHAVE , "), coluna,
                 QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(stagingText(valor));
     q.execSQL();
+}
+
+void InsereClausulaIn(int chave, const QList<db::Variant> &valores)
+{
+    // Every type is checked before the first row is written, as a single insert checks its one value.
+    QStringList colunas;
+    colunas.reserve(valores.size());
+    for (const db::Variant &valor : valores)
+        colunas << stagingColumn(valor);
+    constexpr qsizetype porComando = 250; // well inside either server's limit of bound values
+    qsizetype inicio = 0;
+    while (inicio < valores.size()) {
+        // One statement holds a run of values of one column.
+        qsizetype fim = inicio + 1;
+        while (fim < valores.size() && fim - inicio < porComando && colunas[fim] == colunas[inicio])
+            ++fim;
+        QString linhas = QStringLiteral("VALUES ( :CHAVE , :DADOS0 )");
+        for (qsizetype i = 1; i < fim - inicio; ++i)
+            linhas += QStringLiteral(", ( :CHAVE , :DADOS%1 )").arg(i);
+        db::Query q;
+        prepare(q, {QStringLiteral("INSERT INTO TALVO.CLAUSULA_IN ( CHAVE , "), colunas[inicio], linhas});
+        q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+        for (qsizetype i = inicio; i < fim; ++i)
+            q.paramByName(QStringLiteral("DADOS%1").arg(i - inicio)).setAsString(stagingText(valores[i]));
+        q.execSQL();
+        inicio = fim;
+    }
 }
 
 QString LeParametrosSessao()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ int GetEmpresa();
 QDateTime GetDataServidor();
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const db::Variant &valor);
+// The same rows as one InsereClausulaIn per value, in order, written a few hundred to a statement: a
+// long list costs a handful of round trips rather than one per value.
+void InsereClausulaIn(int chave, const QList<db::Variant> &valores);
 QString LeParametrosSessao();
 // A failure message as the server words it for the user (its error package); throws when the server
 // cannot be asked. A failure that came with its SQLSTATE (PostgreSQL) is translated by that class.

@@ -126,6 +126,55 @@ TEST_F(ReportRun, RefusedOrUnreadableLinesAreNamedAndStopTheRun)
                                     << failures.join('\n').toStdString();
 }
 
+TEST_F(ReportRun, ALongListIsCheckedInTypedOrderAndStagedLineForLine)
+{
+    // Lines of digits alone are checked many to a statement, any other line alone: a list longer than
+    // one statement's share, mixing both and repeating codes, stages exactly its accepted lines, and
+    // the first refused line in typed order is the one named, wherever it stands.
+    const QStringList accepted = {"1", "2", " 3", "10", "0010", "10.0", "1e1", "2", "3"};
+    const QStringList codes = {"1", "2", "3", "10", "10", "10", "10", "2", "3"};
+    QStringList lines, staged;
+    for (int i = 0; i < 700; ++i) {
+        lines << accepted[i % accepted.size()];
+        staged << codes[i % codes.size()];
+    }
+    struct Case
+    {
+        qsizetype at; // where the refused line goes, -1: none
+        QString refused;
+    };
+    const Case cases[] = {{-1, {}}, {650, "4"}, {260, "abc"}, {520, "999"}, {699, "004"}};
+    for (const Case &c : cases) {
+        messages.clear();
+        outputs.clear();
+        QStringList list = lines;
+        if (c.at >= 0) {
+            list[c.at] = c.refused;
+            list << "4x"; // a later refusal is never reached
+        }
+        typeCostObjects(list.join('\n'));
+        setDates(January1, January31);
+        visualiza();
+        QStringList expected = c.at >= 0 ? staged.mid(0, c.at) : staged;
+        QStringList found = this->staged();
+        expected.sort();
+        found.sort();
+        EXPECT_EQ(found, expected) << c.at;
+        if (c.at < 0) {
+            EXPECT_TRUE(messages.isEmpty());
+            ASSERT_EQ(outputs.size(), 1);
+            EXPECT_EQ(outputs[0].captions.value("lblObjetoCusto"), staged.join(" - "));
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1) << c.at;
+        EXPECT_EQ(messages[0].text, "Objeto Custo (" + c.refused + ") não cadastrado ou não permitido para o usuário!");
+        EXPECT_EQ(screen->focusWidget(), screen->Memo1);
+        EXPECT_EQ(screen->Memo1->textCursor().block().blockNumber(), c.at);
+        EXPECT_TRUE(outputs.isEmpty());
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(ReportRun, CaptionsShowTheFieldsAsTheyStand)
 {
     TF_RConsumoObjetoCusto &s = *screen;

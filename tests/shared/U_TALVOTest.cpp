@@ -141,3 +141,35 @@ TEST_F(SharedRoutines, StagingChoosesTheColumnByTheValuesType)
     EXPECT_EQ(scalar("SELECT count(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "0");
     EXPECT_EQ(scalar("SELECT count(*) FROM TALVO.CLAUSULA_IN"), "3") << "other keys stay";
 }
+
+TEST_F(SharedRoutines, StagingAListWritesTheRowsOfOneCallPerValue)
+{
+    // Longer than one statement's share, with runs of other columns in between and repeated values.
+    QList<Variant> values;
+    QStringList numbers;
+    for (int i = 0; i < 600; ++i) {
+        values << Variant::fromInt32(i % 7);
+        numbers << QString::number(i % 7);
+        if (i == 100)
+            values << Variant::fromDate(QDateTime(QDate(2026, 3, 4), QTime(0, 0)))
+                   << Variant::fromString(QStringLiteral("ação"));
+    }
+    InsereClausulaIn(5, values);
+    numbers.sort();
+    QStringList found = column("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5 AND NUMERO IS NOT NULL");
+    found.sort();
+    EXPECT_EQ(found, numbers);
+    EXPECT_EQ(column("SELECT DATA FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5 AND DATA IS NOT NULL"),
+              QStringList{"2026-03-04 00:00:00"});
+    EXPECT_EQ(column("SELECT CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5 AND CARACTER IS NOT NULL"),
+              QStringList{"ação"});
+
+    // A value of no staging type anywhere in the list refuses the whole list before writing a row.
+    try {
+        InsereClausulaIn(6, QList<Variant>{Variant::fromInt32(1), Variant::fromInt64(2)});
+        ADD_FAILURE() << "accepted a 64-bit integer";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 6"), "0");
+}

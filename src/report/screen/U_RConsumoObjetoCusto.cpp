@@ -2,9 +2,11 @@
 
 #include "CodeDescription.h"
 #include "ComparisonPeriod.h"
+#include "CostObjectCheck.h"
 #include "CostObjectLines.h"
 
 #include <QHash>
+#include <QSet>
 #include "ReportCaptions.h"
 #include "ReportChoice.h"
 #include "QueryWait.h"
@@ -62,6 +64,18 @@ void selectLine(QPlainTextEdit &edit, const QString &line)
             edit.setTextCursor(caret);
             return;
         }
+}
+
+// The code a line of digits alone names (at most 15, exact in any numeric type), or -1 for any
+// other line.
+qint64 plainCode(const QString &line)
+{
+    if (line.isEmpty() || line.size() > 15)
+        return -1;
+    for (const QChar c : line)
+        if (c < u'0' || c > u'9')
+            return -1;
+    return line.toLongLong();
 }
 
 } // namespace
@@ -628,21 +642,85 @@ void TF_RConsumoObjetoCusto::refuse(QMessageBox::Icon icon, const QString &messa
 
 QString TF_RConsumoObjetoCusto::stageCostObjects()
 {
+    struct Accepted
+    {
+        qint64 codigo;
+        QString descricao;
+    };
+    // The answer for each line as typed: a line typed again is the same check with the same answer.
+    QHash<QString, Accepted> accepted;
+    QSet<QString> refused;
+    // Accepted codes are written a few hundred to a statement; before a refusal the ones of the
+    // earlier lines are written, as a line-by-line run would have left them.
+    QList<db::Variant> pending;
+    auto stagePending = [&] {
+        InsereClausulaIn(1, pending);
+        pending.clear();
+    };
+
     int count = 0;
     QString caption;
     QString descricao;
-    // A line typed again is the same check with the same answer: a pasted list of thousands of lines
-    // asks the server once per distinct line, and still stages every line.
-    QHash<QString, qint64> accepted;
     LimpaClausulaIn(1);
-    for (const QString &line : report::costObjectLines(Memo1->toPlainText())) {
-        auto known = accepted.constFind(line);
-        if (known == accepted.constEnd()) {
-            // The typed line reaches the database only as the bound value of the check.
-            Q_ValidaObjetoCusto->close();
-            Q_ValidaObjetoCusto->paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(line);
+    const QStringList lines = report::costObjectLines(Memo1->toPlainText());
+    const QStringList checkText = Q_ValidaObjetoCusto->sql();
+    constexpr qsizetype porConsulta = 250;
+    for (qsizetype inicio = 0; inicio < lines.size(); inicio += porConsulta) {
+        const qsizetype fim = std::min(lines.size(), inicio + porConsulta);
+        // The lines of digits alone are checked together, each a bound value of the one statement:
+        // such a line names its code on either server, so the rows tell each line's answer.
+        QHash<qint64, QString> perCode; // code -> the first line naming it
+        for (qsizetype n = inicio; n < fim; ++n) {
+            const qint64 codigo = plainCode(lines[n]);
+            if (codigo >= 0 && !accepted.contains(lines[n]) && !refused.contains(lines[n]) && !perCode.contains(codigo))
+                perCode.insert(codigo, lines[n]);
+        }
+        if (!perCode.isEmpty()) {
+            const QStringList typed = perCode.values();
+            // The check keeps its one-line text for the next line checked alone, however this ends.
+            struct RestoreText
+            {
+                db::Query *query;
+                const QStringList &text;
+                ~RestoreText() { query->setSql(text); }
+            } restore{Q_ValidaObjetoCusto, checkText};
+            Q_ValidaObjetoCusto->setSql(report::costObjectCheckOfMany(checkText, typed.size()));
+            for (qsizetype i = 0; i < typed.size(); ++i)
+                Q_ValidaObjetoCusto->paramByName(report::costObjectCheckParam(i)).setAsString(typed[i]);
             Q_ValidaObjetoCusto->open();
-            if (Q_ValidaObjetoCusto->isEmpty()) {
+            QHash<qint64, QString> found;
+            for (Q_ValidaObjetoCusto->first(); !Q_ValidaObjetoCusto->eof(); Q_ValidaObjetoCusto->next())
+                found.insert(Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger(),
+                             Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString());
+            Q_ValidaObjetoCusto->close();
+            for (qsizetype n = inicio; n < fim; ++n) {
+                const qint64 codigo = plainCode(lines[n]);
+                if (codigo < 0 || accepted.contains(lines[n]) || refused.contains(lines[n]))
+                    continue;
+                const auto row = found.constFind(codigo);
+                if (row == found.constEnd())
+                    refused.insert(lines[n]);
+                else
+                    accepted.insert(lines[n], Accepted{codigo, *row});
+            }
+        }
+
+        for (qsizetype n = inicio; n < fim; ++n) {
+            const QString &line = lines[n];
+            auto known = accepted.constFind(line);
+            if (known == accepted.constEnd() && !refused.contains(line)) {
+                // Any other line is checked alone, as the server reads it (" 12", "1e1", "12.0").
+                Q_ValidaObjetoCusto->close();
+                Q_ValidaObjetoCusto->paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(line);
+                Q_ValidaObjetoCusto->open();
+                if (Q_ValidaObjetoCusto->isEmpty())
+                    refused.insert(line);
+                else
+                    known = accepted.insert(line, Accepted{Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger(),
+                                                           Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString()});
+            }
+            if (known == accepted.constEnd()) {
+                stagePending();
                 if (m_messageSink)
                     m_messageSink(QMessageBox::Critical,
                                   QStringLiteral("Objeto Custo (") + echoedText(line)
@@ -652,19 +730,18 @@ QString TF_RConsumoObjetoCusto::stageCostObjects()
                 selectLine(*Memo1, line);
                 throw EAbort();
             }
-            known = accepted.insert(line, Q_ValidaObjetoCusto->fieldByName(QStringLiteral("codigo_objeto_custo")).asInteger());
-            descricao = Q_ValidaObjetoCusto->fieldByName(QStringLiteral("descricao")).asString();
+            const qint64 codigo = known->codigo;
+            descricao = known->descricao;
+            // A code beyond 32 bits is staged whole rather than cut into another cost object's code.
+            pending << (codigo == qint64(qint32(codigo)) ? db::Variant::fromInt32(qint32(codigo))
+                                                         : db::Variant::fromDouble(double(codigo)));
+            if (!caption.isEmpty())
+                caption += QStringLiteral(" - ");
+            caption += QString::number(codigo); // appended in place: a long list stays linear
+            ++count;
         }
-        const qint64 codigo = *known;
-        // A code beyond 32 bits is staged whole rather than cut into another cost object's code.
-        InsereClausulaIn(1, codigo == qint64(qint32(codigo)) ? db::Variant::fromInt32(qint32(codigo))
-                                                              : db::Variant::fromDouble(double(codigo)));
-        const QString texto = QString::number(codigo);
-        if (!caption.isEmpty())
-            caption += QStringLiteral(" - ");
-        caption += texto; // appended in place: a long list stays linear
-        ++count;
     }
+    stagePending();
     if (count == 1)
         caption += QStringLiteral(" - ") + descricao;
     return caption;
