@@ -2,10 +2,10 @@
 
 #include "HostOptions.h"
 #include "PluginLibrary.h"
+#include "StopSignalScope.h"
 
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -19,31 +19,17 @@ void onStopSignal(int)
 }
 
 // SIGINT and SIGTERM ask the library to stop the report instead of ending the process on the spot,
-// so that it leaves no partial file; the previous handling comes back afterwards.
+// so that it leaves no partial file.
 class StopSignals
 {
 public:
-    explicit StopSignals(LibCancelaFn cancel)
-    {
-        cancelReport = cancel;
-        struct sigaction action = {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previousInt);
-        sigaction(SIGTERM, &action, &m_previousTerm);
-    }
-    ~StopSignals()
-    {
-        sigaction(SIGINT, &m_previousInt, nullptr);
-        sigaction(SIGTERM, &m_previousTerm, nullptr);
-        cancelReport = nullptr;
-    }
+    explicit StopSignals(LibCancelaFn cancel) : m_scope(onStopSignal) { cancelReport = cancel; }
+    ~StopSignals() { cancelReport = nullptr; }
     StopSignals(const StopSignals &) = delete;
     StopSignals &operator=(const StopSignals &) = delete;
 
 private:
-    struct sigaction m_previousInt = {};
-    struct sigaction m_previousTerm = {};
+    StopSignalScope m_scope;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "hostpg/PgExec.h"
 #include "hostpg/PgHostDatabase.h"
 
+#include "StopSignalScope.h"
+
 #include <ServidorDemo.h>
 
 #include <QFile>
@@ -12,7 +14,6 @@
 
 #include "dataaccess/FailureText.h"
 
-#include <csignal>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -28,30 +29,6 @@ void onLoginSignal(int)
     ::_exit(1);
 }
 
-class LoginSignals
-{
-public:
-    LoginSignals()
-    {
-        struct sigaction action = {};
-        action.sa_handler = onLoginSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_previousInt);
-        sigaction(SIGTERM, &action, &m_previousTerm);
-    }
-    ~LoginSignals()
-    {
-        sigaction(SIGINT, &m_previousInt, nullptr);
-        sigaction(SIGTERM, &m_previousTerm, nullptr);
-    }
-    LoginSignals(const LoginSignals &) = delete;
-    LoginSignals &operator=(const LoginSignals &) = delete;
-
-private:
-    struct sigaction m_previousInt = {};
-    struct sigaction m_previousTerm = {};
-};
-
 // SQLite's message in Portuguese by its result code, the original as the technical detail.
 std::runtime_error sqliteFailure(sqlite3 *db)
 {
@@ -66,7 +43,7 @@ std::runtime_error sqliteFailure(sqlite3 *db)
 HostSession::HostSession(const QString &dir, const QString &login, int company, const QString &pgConnInfo)
     : m_dir(pgConnInfo.isEmpty() ? dir : QStringLiteral("PostgreSQL")), m_login(login), m_company(company)
 {
-    const LoginSignals loginSignals;
+    const StopSignalScope loginSignals(onLoginSignal);
     // The connection is opened as any host opens its own, and made a session of the ERP by the
     // demo server's public entry points, as the README tells other hosts to do.
     const QByteArray loginUtf8 = login.toUtf8();

@@ -9,6 +9,7 @@
 // Usage: see kUsage below (--help prints it).
 
 #include "../BenchUsage.h"
+#include "../DemoFolder.h"
 
 #include "dataaccess/Database.h"
 #include "dataaccess/Query.h"
@@ -222,12 +223,7 @@ int main(int argc, char **argv)
 
     bool ok = true;
     try {
-        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")))) {
-            QElapsedTimer t;
-            t.start();
-            hostdb::createDemoDatabase(folder, scale);
-            std::printf("demo SQLite na escala %d criado em %.1f s\n", scale, t.elapsed() / 1000.0);
-        }
+        ensureDemoFolder(folder, scale);
         hostdb::createSchema(folder);
         {
             sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));

@@ -26,6 +26,7 @@
 #include "hostpg/PgHostDatabase.h"
 #include "report/queries/QueryText.h"
 #include "report/queries/ServerSettings.h"
+#include "../DemoFolder.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -260,11 +261,7 @@ int main(int argc, char **argv)
 
     try {
         QElapsedTimer t;
-        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")))) {
-            t.start();
-            hostdb::createDemoDatabase(folder, scale);
-            std::printf("SQLite demo at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
-        }
+        ensureDemoFolder(folder, scale);
         sqlite3 *lite = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
         db::Database liteDb;
         liteDb.setDatabaseName(QStringLiteral("sqlite"));

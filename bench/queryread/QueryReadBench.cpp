@@ -32,6 +32,7 @@
 #include <optional>
 #include <stdexcept>
 #include "../BenchUsage.h"
+#include "../DemoFolder.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ int main(int argc, char **argv)
     const QString folder = args.isEmpty() ? (temp.emplace(), temp->path()) : args.first();
 
     try {
-        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db"))))
-            hostdb::createDemoDatabase(folder, scale);
+        ensureDemoFolder(folder, scale);
         hostdb::createSchema(folder);
         sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
         for (const QString &pragma : pragmas) {

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <optional>
 #include "../BenchUsage.h"
+#include "../DemoFolder.h"
 
 namespace {
 
@@ -125,12 +126,7 @@ int main(int argc, char **argv)
     }
 
     try {
-        if (!QFile::exists(QDir(folder).filePath(QStringLiteral("talvo_mat.db")))) {
-            QElapsedTimer t;
-            t.start();
-            hostdb::createDemoDatabase(folder, scale);
-            std::printf("demo data at scale %d generated in %.1f s\n", scale, t.elapsed() / 1000.0);
-        }
+        ensureDemoFolder(folder, scale);
         hostdb::createSchema(folder);
         sqlite3 *handle = hostdb::openSession(folder, QStringLiteral("ANA.SILVA"));
         // The stand-in's sessions keep SQLite's default page cache of 2 MB per schema, far below the
